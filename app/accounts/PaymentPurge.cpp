@@ -4,6 +4,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SqlDialect.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
@@ -56,14 +57,18 @@ bool PurgeOrphanPayments(db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     QStringList removed;
     try {
-        core::InTransaction(conn, [&] {
-            db::Recordset gone = conn.query(
-                QStringLiteral("select v.vcode, max(v.tc), max(v.refno), max(v.rectno), "
-                               "max(v.vdate), sum(case when v.drcr = 'D' then v.amt else 0 end) "
-                               "from accounts v where ") +
-                wasteVoucherRow(QStringLiteral("v")) + QStringLiteral(" group by v.vcode"));
-            for (; !gone.eof(); gone.moveNext())
-                removed << QStringLiteral("Clear Waste Data removed voucher ") +
+        core::SaveAgainOnConflict(conn, QStringLiteral("PurgeOrphanPayments"), [&] {
+            core::InTransaction(conn, [&] {
+                removed.clear();
+                db::Recordset gone = conn.query(
+                    QStringLiteral(
+                        "select v.vcode, max(v.tc), max(v.refno), max(v.rectno), "
+                        "max(v.vdate), sum(case when v.drcr = 'D' then v.amt else 0 end) "
+                        "from accounts v where ") +
+                    wasteVoucherRow(QStringLiteral("v")) + QStringLiteral(" group by v.vcode"));
+                for (; !gone.eof(); gone.moveNext())
+                    removed
+                        << QStringLiteral("Clear Waste Data removed voucher ") +
                                core::ToStr(gone.value(0)).trimmed() + QLatin1Char(' ') +
                                core::ToStr(gone.value(1)).trimmed() +
                                QStringLiteral(" of lab no. ") +
@@ -72,18 +77,19 @@ bool PurgeOrphanPayments(db::Connection* connArg) {
                                core::ToDate(gone.value(4)).format(QStringLiteral("dd/MMM/yyyy")) +
                                QStringLiteral(", amount ") +
                                base::numberText(core::ToDbl(gone.value(5)));
-            // The register rows first: they are found through the vouchers.
-            const std::int64_t registerRows =
-                conn.execute(QStringLiteral("delete from payment where ") + wasteRegisterRow());
-            const std::int64_t voucherRows =
-                conn.execute(QStringLiteral("delete from accounts where ") +
-                             wasteVoucherRow(QStringLiteral("accounts")));
-            removed << QStringLiteral(
-                           "Clear Waste Data removed %1 payment vouchers (%2 rows) and %3 "
-                           "register rows")
-                           .arg(removed.size())
-                           .arg(voucherRows)
-                           .arg(registerRows);
+                // The register rows first: they are found through the vouchers.
+                const std::int64_t registerRows =
+                    conn.execute(QStringLiteral("delete from payment where ") + wasteRegisterRow());
+                const std::int64_t voucherRows =
+                    conn.execute(QStringLiteral("delete from accounts where ") +
+                                 wasteVoucherRow(QStringLiteral("accounts")));
+                removed << QStringLiteral(
+                               "Clear Waste Data removed %1 payment vouchers (%2 rows) and %3 "
+                               "register rows")
+                               .arg(removed.size())
+                               .arg(voucherRows)
+                               .arg(registerRows);
+            });
         });
     } catch (const base::Error& e) {
         ui::msgBox(QStringLiteral("Error in Removing Data. ") +

@@ -66,18 +66,21 @@ QStringList OtherUsers(const QStringList& approvalUsers, db::Connection* connArg
 void SaveApprovalUsers(const QStringList& names, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     // One transaction: a failure part way must not leave the laboratory with
-    // fewer approvers than it had.
-    core::InTransaction(conn, [&] {
-        conn.execute(QStringLiteral("delete from Lab_Approval_SelectedUsers"));
-        for (const QString& name : names) {
-            db::Recordset rs = conn.query(
-                QStringLiteral("select Description from UserRole where username = ?"), {name});
-            const QString description = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
-            core::WriteRow(QStringLiteral("Lab_Approval_SelectedUsers"),
-                           {{QStringLiteral("ApprovalUser"), name},
-                            {QStringLiteral("description"), description}},
-                           {}, {}, &conn);
-        }
+    // fewer approvers than it had; again whole where the server ended it.
+    core::SaveAgainOnConflict(conn, QStringLiteral("SaveApprovalUsers"), [&] {
+        core::InTransaction(conn, [&] {
+            conn.execute(QStringLiteral("delete from Lab_Approval_SelectedUsers"));
+            for (const QString& name : names) {
+                db::Recordset rs = conn.query(
+                    QStringLiteral("select Description from UserRole where username = ?"), {name});
+                const QString description =
+                    rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+                core::WriteRow(QStringLiteral("Lab_Approval_SelectedUsers"),
+                               {{QStringLiteral("ApprovalUser"), name},
+                                {QStringLiteral("description"), description}},
+                               {}, {}, &conn);
+            }
+        });
     });
 }
 
@@ -104,12 +107,20 @@ QString CompleteReportApprover(const QString& labno, const QStringList& approval
 
 namespace {
 
-// A commit whose answer is lost is looked up by the lab number: its approval rows,
-// its booking and test rows as stored.
-core::SavedBy approvalSavedBy(const QString& labno) {
-    return {QStringLiteral("the approval"), [labno] { return QStringLiteral("lab no. ") + labno; },
-            [labno](db::Connection& c) {
-                QStringList rows;
+// A commit whose answer is lost is looked up by the lab numbers: their approval
+// rows, their booking and test rows as stored. `work` says what the messages call
+// it: saved (with the lab numbers), or withdrawn.
+core::SavedBy approvalSavedBy(const QStringList& labnos,
+                              core::SavedWork work = core::SavedWork::Saving) {
+    return {
+        QStringLiteral("the approval"),
+        [labnos] {
+            return (labnos.size() == 1 ? QStringLiteral("lab no. ") : QStringLiteral("lab nos. ")) +
+                   labnos.join(QStringLiteral(", "));
+        },
+        [labnos](db::Connection& c) {
+            QStringList rows;
+            for (const QString& labno : labnos)
                 for (const char* table :
                      {"Lab_Approval_Selection_Details", "Lab_Approval_Request", "labm", "labtest"})
                     rows << core::RowsAsTexts(c,
@@ -117,9 +128,14 @@ core::SavedBy approvalSavedBy(const QString& labno) {
                                                   QLatin1String(table) +
                                                   QStringLiteral(" where labno = ?"),
                                               {labno});
-                return rows;
-            }};
+            return rows;
+        },
+        nullptr, work};
 }
+
+// What undoes a withdrawal that found nothing of the user's to withdraw: a commit
+// of no change whose answer was lost is never told as a withdrawal.
+constexpr int kNothingWithdrawn = -1;
 
 // The approval of a lab number, through the door: refused (core::BookingRefused)
 // for a deleted or cancelled booking, one an approval user approved already (an
@@ -131,7 +147,7 @@ void approve(db::Connection& conn, const QString& labno, const QString& approver
              bool testRowsUploadAgain, const core::ResultsVersion* seen) {
     core::SaveAgainOnConflict(conn, QStringLiteral("ApproveCompleteReport"), [&] {
         core::BookingDoor door(conn);
-        core::InTransactionFindingOut(conn, approvalSavedBy(labno), [&] {
+        core::InTransactionFindingOut(conn, approvalSavedBy({labno}), [&] {
             const core::BookingState s =
                 door.enter(labno, {}, seen ? core::BookingDoor::Results : 0);
             using core::BookingRefusal;
@@ -196,24 +212,36 @@ bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
                               db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString labno = labnoArg.trimmed();
-    bool withdrawn = false;
-    throughTheDoor(conn, QStringLiteral("WithdrawCompleteApproval"), {labno}, [&] {
-        withdrawn =
-            core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
-                           {{QStringLiteral("Status"), QStringLiteral("N")},
-                            {QStringLiteral("Approval_date"), base::DateTime::zero()}},
-                           QStringLiteral("ApprovalUser = ? and labno = ? and Status = 'Y'"),
-                           {key(user), labno}, &conn) > 0;
-        if (withdrawn) stampBooking(conn, labno, QString(), base::DateTime::zero(), false);
-    });
-    return withdrawn;
+    const core::SavedBy by = approvalSavedBy({labno}, core::SavedWork::Withdrawing);
+    try {
+        throughTheDoor(
+            conn, QStringLiteral("WithdrawCompleteApproval"), {labno},
+            [&] {
+                if (core::WriteRow(
+                        QStringLiteral("Lab_Approval_Selection_Details"),
+                        {{QStringLiteral("Status"), QStringLiteral("N")},
+                         {QStringLiteral("Approval_date"), base::DateTime::zero()}},
+                        QStringLiteral("ApprovalUser = ? and labno = ? and Status = 'Y'"),
+                        {key(user), labno}, &conn) == 0)
+                    throw base::Error(kNothingWithdrawn, QString(),
+                                      QStringLiteral("WithdrawCompleteApproval"));
+                stampBooking(conn, labno, QString(), base::DateTime::zero(), false);
+            },
+            &by);
+    } catch (const base::Error& e) {
+        if (e.number() != kNothingWithdrawn) throw;
+        return false;
+    }
+    return true;
 }
 
 void WithdrawFromRegister(const QString& labnoArg, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString labno = labnoArg.trimmed();
-    throughTheDoor(conn, QStringLiteral("WithdrawFromRegister"), {labno},
-                   [&] { results::WithdrawCompleteReportApproval(labno, conn); });
+    const core::SavedBy by = approvalSavedBy({labno}, core::SavedWork::Withdrawing);
+    throughTheDoor(
+        conn, QStringLiteral("WithdrawFromRegister"), {labno},
+        [&] { results::WithdrawCompleteReportApproval(labno, conn); }, &by);
 }
 
 QStringList HeadApprovers(const QString& dcode, const QString& head, bool allHeads,
@@ -256,28 +284,31 @@ void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
                         {QStringLiteral("isalltl"), allHeads ? 1 : 0}},
                        {}, {}, &conn);
     };
-    core::InTransaction(conn, [&] {
-        if (allHeads) {
-            conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ?"),
-                         {dcode});
-            for (const QString& h : departmentHeads) {
-                if (h.trimmed().isEmpty()) continue;
+    core::SaveAgainOnConflict(conn, QStringLiteral("SaveHeadApprovers"), [&] {
+        core::InTransaction(conn, [&] {
+            if (allHeads) {
+                conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ?"),
+                             {dcode});
+                for (const QString& h : departmentHeads) {
+                    if (h.trimmed().isEmpty()) continue;
+                    for (const QString& user : users)
+                        if (!user.trimmed().isEmpty()) insert(h, user);
+                }
+            } else {
+                // The department's heads keep the approvers they had through an all-heads
+                // save, now as rows of their own heads: a head left with no approver
+                // would count every later booking of it as approved by nobody.
+                conn.execute(
+                    QStringLiteral("update LabTestLibApprovals set isalltl = 0 where dcode "
+                                   "= ? and isalltl = 1"),
+                    {dcode});
+                conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ? and "
+                                            "Testlibhead = ?"),
+                             {dcode, head});
                 for (const QString& user : users)
-                    if (!user.trimmed().isEmpty()) insert(h, user);
+                    if (!user.trimmed().isEmpty()) insert(head, user);
             }
-        } else {
-            // The department's heads keep the approvers they had through an all-heads
-            // save, now as rows of their own heads: a head left with no approver
-            // would count every later booking of it as approved by nobody.
-            conn.execute(QStringLiteral("update LabTestLibApprovals set isalltl = 0 where dcode "
-                                        "= ? and isalltl = 1"),
-                         {dcode});
-            conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ? and "
-                                        "Testlibhead = ?"),
-                         {dcode, head});
-            for (const QString& user : users)
-                if (!user.trimmed().isEmpty()) insert(head, user);
-        }
+        });
     });
 }
 
@@ -306,11 +337,12 @@ std::vector<HeadRequest> LabRequests(const QString& labno, db::Connection* connA
 int ApproveRequests(const QString& labno, const QString& user,
                     const std::vector<std::pair<QString, base::DateTime>>& ticks,
                     db::Connection* connArg) {
+    if (ticks.empty()) return 0;
     db::Connection& conn = core::ConnOr(connArg);
     int approved = 0;
     // Only the user's own pending rows change: what other approvers ticked, and
     // what the booking save wrote meanwhile, stays as stored.
-    const core::SavedBy by = approvalSavedBy(labno);
+    const core::SavedBy by = approvalSavedBy({labno});
     throughTheDoor(
         conn, QStringLiteral("ApproveRequests"), {labno},
         [&] {
@@ -366,23 +398,35 @@ std::vector<ListedRequest> PendingRequests(bool all, const base::DateTime& from,
 
 int SaveRequestChanges(const QString& user, const std::vector<RequestChange>& changes,
                        db::Connection* connArg) {
+    // Nothing changed writes nothing, and commits nothing whose answer could be lost.
+    if (changes.empty()) return 0;
     db::Connection& conn = core::ConnOr(connArg);
     int written = 0;
     QStringList labnos;
-    for (const RequestChange& c : changes)
+    bool approving = false;
+    for (const RequestChange& c : changes) {
         if (!labnos.contains(c.labno)) labnos << c.labno;
-    throughTheDoor(conn, QStringLiteral("SaveRequestChanges"), labnos, [&] {
-        written = 0;
-        for (const RequestChange& c : changes)
-            written += int(core::WriteRow(
-                QStringLiteral("Lab_Approval_Request"),
-                {{QStringLiteral("Status"), c.approved ? QStringLiteral("Y") : QStringLiteral("N")},
-                 {QStringLiteral("Approval_date"),
-                  c.approved ? base::Value(c.when) : base::Value()}},
-                QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and AppReqd "
-                               "<> 0"),
-                {c.labno, c.head, key(user)}, &conn));
-    });
+        approving = approving || c.approved;
+    }
+    // Ticks only taken back are a withdrawal, as the messages of a lost commit say.
+    const core::SavedBy by =
+        approvalSavedBy(labnos, approving ? core::SavedWork::Saving : core::SavedWork::Withdrawing);
+    throughTheDoor(
+        conn, QStringLiteral("SaveRequestChanges"), labnos,
+        [&] {
+            written = 0;
+            for (const RequestChange& c : changes)
+                written += int(core::WriteRow(
+                    QStringLiteral("Lab_Approval_Request"),
+                    {{QStringLiteral("Status"),
+                      c.approved ? QStringLiteral("Y") : QStringLiteral("N")},
+                     {QStringLiteral("Approval_date"),
+                      c.approved ? base::Value(c.when) : base::Value()}},
+                    QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and AppReqd "
+                                   "<> 0"),
+                    {c.labno, c.head, key(user)}, &conn));
+        },
+        &by);
     return written;
 }
 

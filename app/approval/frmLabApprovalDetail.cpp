@@ -118,7 +118,13 @@ void frmLabApprovalDetail::cmdunapprove_Click() {
     if (ui::msgBox(QStringLiteral("Are you sure you want to Unapprove?"), ui::YesNo + ui::Question,
                    QStringLiteral("UnApprove Report")) != ui::Yes)
         return;
-    WithdrawCompleteApproval(labno, zvapprovaluser->text());
+    try {
+        WithdrawCompleteApproval(labno, zvapprovaluser->text());
+    } catch (const base::Error& e) {
+        if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmLabApprovalDetail.cmdunapprove")))
+            throw;
+        return;
+    }
     ui::msgBox(QStringLiteral("UnApproval Saved"));
     accept();
 }

@@ -15,6 +15,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/Statements.h"
 #include "app/masters/frmSearchonGrid.h"
 #include "app/results/OpenPerformTest.h"
@@ -179,6 +180,7 @@ void frmpendingRequest::cmdsave_Click() {
     try {
         SaveRequestChanges(core::app().currentUserName, changes);
     } catch (const base::Error& e) {
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmpendingRequest.cmdsave"))) return;
         core::LogError(QStringLiteral("frmpendingRequest.cmdsave"), false, 1, &e);
         ui::msgBox(QStringLiteral("Error In saving Data"), ui::OkOnly + ui::Critical);
         return;

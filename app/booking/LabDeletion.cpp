@@ -1,11 +1,12 @@
 #include "LabDeletion.h"
 
+#include "BookingSave.h"
 #include "app/accounts/LabConsumables.h"
 #include "app/accounts/VoucherDeletion.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
-#include "app/core/InTransaction.h"
+#include "app/core/LostCommit.h"
 #include "app/core/SaveAgain.h"
 
 namespace booking {
@@ -27,21 +28,43 @@ QStringList voucherCodes(db::Connection& conn, const QString& labNo) {
 
 enum class Deletion { Done, VouchersChanged, Refused };
 
-// What undoes the deletion when a voucher was locked since it was checked.
+// What undoes the deletion when a voucher was locked since it was checked, or when
+// the vouchers are no longer the ones checked: nothing is committed, so no lost
+// answer of a commit that changed nothing is taken for a deletion.
 constexpr int kLockedSinceChecked = -1;
+constexpr int kVouchersChanged = -2;
+
+// Every row the deletion takes away, by the lab number: read just before the commit
+// (none left) and again when the commit's answer is lost.
+QStringList labNumberRows(db::Connection& conn, const QString& labNo) {
+    QStringList rows = StoredBookingRows(conn, labNo);
+    QStringList tables{QStringLiteral("lab_approval_request"),
+                       QStringLiteral("Lab_Approval_Selection_Details"),
+                       QStringLiteral("labtestcult")};
+    if (conn.tableExists(QStringLiteral("LabExAmt"))) tables << QStringLiteral("LabExAmt");
+    for (const QString& table : tables)
+        rows << core::RowsAsTexts(
+            conn, QStringLiteral("select * from ") + table + QStringLiteral(" where labno = ?"),
+            {labNo});
+    return rows;
+}
 
 // The deletion itself, in one transaction through the door; nothing is deleted
 // when the lab number's vouchers are no longer the ones checked (another desk took
 // a payment meanwhile) or one of them may no longer be deleted.
 Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QStringList& checked) {
     core::BookingDoor door(conn);
-    Deletion outcome = Deletion::VouchersChanged;
+    const core::SavedBy by{QStringLiteral("the lab number"),
+                           [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); },
+                           [&](db::Connection& c) { return labNumberRows(c, labNo); }, nullptr,
+                           core::SavedWork::Deleting};
     try {
-        core::InTransaction(conn, QStringLiteral("Undoing a lab deletion"), [&] {
+        core::InTransactionFindingOut(conn, by, [&] {
             // A result save or approval of the lab number in flight ends first, and
             // one that comes after finds it gone.
             door.enter(labNo);
-            if (voucherCodes(conn, labNo) != checked) return;
+            if (voucherCodes(conn, labNo) != checked)
+                throw base::Error(kVouchersChanged, QString(), QStringLiteral("DeleteLabNo"));
             accounts::issueLabConsumables({}, true, labNo, &conn);
             for (const char* table : {"labm", "labtest", "payment"})
                 conn.execute(QStringLiteral("delete from ") + QLatin1String(table) +
@@ -72,13 +95,13 @@ Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QString
             // keeps them.
             if (conn.tableExists(QStringLiteral("LabExAmt")))
                 conn.execute(QStringLiteral("delete from LabExAmt where labno = ?"), {labNo});
-            outcome = Deletion::Done;
         });
     } catch (const base::Error& e) {
+        if (e.number() == kVouchersChanged) return Deletion::VouchersChanged;
         if (e.number() != kLockedSinceChecked) throw;
         return Deletion::Refused;
     }
-    return outcome;
+    return Deletion::Done;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/core/Formatting.h"
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
@@ -470,6 +471,9 @@ void frmAcceptTest::delbtn() {
     try {
         if (!DeleteLabNo(labNo)) return;
     } catch (const base::Error& e) {
+        // A deletion whose commit's answer was lost and that was found undone, or
+        // could not be looked up, says so as it stands.
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmAcceptTest delbtn"))) return;
         // The database's own words (the driver's text, the statement) stay in the log.
         ui::msgBox(QStringLiteral("The lab number is not deleted. ") +
                        core::ShownText(e, QStringLiteral("frmAcceptTest delbtn")),

@@ -23,6 +23,7 @@
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
+#include "app/core/LostCommit.h"
 #include "app/core/ScreenMemory.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
@@ -535,6 +536,9 @@ void frmSrchpat::approveKey() {
     } catch (const core::BookingRefused& refused) {
         ui::msgBox(refused.description());
         return;
+    } catch (const base::Error& e) {
+        if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmSrchpat approve"))) throw;
+        return;
     }
     ui::msgBox(QStringLiteral("Approval Saved"));
     Display->setTextMatrix(row, 9, user);
@@ -572,7 +576,12 @@ void frmSrchpat::withdrawKey() {
         ui::msgBox(QStringLiteral("Not available in this version"));
         return;
     }
-    registerServices().withdraw(labno);
+    try {
+        registerServices().withdraw(labno);
+    } catch (const base::Error& e) {
+        if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmSrchpat withdraw"))) throw;
+        return;
+    }
     ui::msgBox(QStringLiteral("UnApproval Saved"));
     Display->setTextMatrix(row, 9, QString());
     PaintStatusRow(row, IsLabPrinted(labno)           ? QStringLiteral("Printed")

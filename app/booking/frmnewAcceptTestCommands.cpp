@@ -9,6 +9,7 @@
 #include "LabDeletion.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/LostCommit.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/settings/systune.h"
@@ -104,7 +105,14 @@ void frmnewAcceptTest::deleteEntry() {
                    ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
         return;
     // The whole booking or nothing: a voucher that may not go keeps all of it.
-    if (!DeleteLabNo(labNo_)) return;
+    try {
+        if (!DeleteLabNo(labNo_)) return;
+    } catch (const base::Error& e) {
+        // Undone or not known after a lost commit's answer: said as it stands.
+        if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmnewAcceptTest deleteEntry")))
+            throw;
+        return;
+    }
     reload(QString());
 }
 

@@ -10,8 +10,10 @@
 #include "AppState.h"
 #include "CommonFunctions.h"
 #include "Conversions.h"
+#include "LostCommit.h"
 #include "QueryError.h"
 #include "RowSave.h"
+#include "SaveAgain.h"
 #include "SqlDialect.h"
 #include "Statements.h"
 #include "TableDeclarations.h"
@@ -144,11 +146,10 @@ bool writeErrorLine(const QString& message, bool forced, int level, const base::
     }
     if (ok) return true;
     if (fileError)
-        *fileError = QStringLiteral("[") + QString::number(int(f.error())) +
-                     QStringLiteral("] ") + f.errorString();
-    logWriteFailure() = err_no == ENOSPC || err_no == EDQUOT
-                            ? QStringLiteral("the disk is full")
-                            : f.errorString();
+        *fileError = QStringLiteral("[") + QString::number(int(f.error())) + QStringLiteral("] ") +
+                     f.errorString();
+    logWriteFailure() =
+        err_no == ENOSPC || err_no == EDQUOT ? QStringLiteral("the disk is full") : f.errorString();
     return false;
 }
 
@@ -183,6 +184,11 @@ QString BarrierText(const QString& where, const base::Error& e) {
                                 : where);
     }
     LogError(where, false, 1, &e);
+    // A save refused after a wait or a conflict, or one whose lost commit was found
+    // undone or could not be looked up, says so in plain words: as they stand.
+    if (e.number() == kSaveConflict || e.number() == kNotStoredAfterLoss ||
+        e.number() == kStoredNotKnown)
+        return e.description();
     return QStringLiteral("%1 : %2").arg(e.number()).arg(e.description());
 }
 
@@ -195,6 +201,23 @@ namespace {
 }();
 }  // namespace
 
+namespace {
+// The words of a database failure that the server undid whole for another session:
+// a wait for what it held until the bound, or a conflict with its save (the
+// caller's rollback undid the rest). Said as the saves that run again say it:
+// nothing kept, safe to save again. Empty for any other failure.
+QString refusalWords(const base::Error& e) {
+    switch (DatabaseFailureKind(e)) {
+        case db::ErrorKind::LockWait:
+            return SaveWaitedText();
+        case db::ErrorKind::Conflict:
+            return SaveConflictText();
+        default:
+            return {};
+    }
+}
+}  // namespace
+
 void ReportFailure(const QString& what, const base::Error& e, const QString& source) {
     ReportFailure(what, e, source, ui::OkOnly + ui::Exclamation);
 }
@@ -202,7 +225,8 @@ void ReportFailure(const QString& what, const base::Error& e, const QString& sou
 void ReportFailure(const QString& what, const base::Error& e, const QString& source, int style,
                    const QString& logged) {
     logForMessage(logged.isEmpty() ? what : what + QStringLiteral("\r\n") + logged, &e, source);
-    ui::msgBox(FailureMessage(what), style);
+    const QString refused = refusalWords(e);
+    ui::msgBox(refused.isEmpty() ? FailureMessage(what) : what + QLatin1Char(' ') + refused, style);
 }
 
 QString FailureMessage(const QString& what) {
@@ -222,7 +246,8 @@ QString describedFailure(const QString& where, const base::Error& e, const QStri
     const bool databases = IsDatabaseFailure(e);
     if (databases) {
         logForMessage(where, &e, source);
-        return FailureMessage(databaseWords);
+        const QString refused = refusalWords(e);
+        return refused.isEmpty() ? FailureMessage(databaseWords) : refused;
     }
     LogError(where, forced, 1, &e, source);
     return e.description();

@@ -9,22 +9,51 @@ namespace core {
 
 namespace {
 
-QString StoredAfterLossText(const QString& what, const QString& key) {
-    return QStringLiteral("The connection to the database was lost while ") + what +
-           QStringLiteral(" was being saved. It is saved with ") + key + QLatin1Char('.');
+// The words of the three ends for the kind of work: what it is being ("saved"),
+// what a stored one is ("stored", not known), and what saving it again is.
+struct WorkWords {
+    const char* done;
+    const char* kept;
+    const char* again;
+};
+
+WorkWords wordsOf(SavedWork work) {
+    switch (work) {
+        case SavedWork::Deleting:
+            return {"deleted", "deleted", "deleting"};
+        case SavedWork::Withdrawing:
+            return {"withdrawn", "withdrawn", "withdrawing"};
+        case SavedWork::Saving:
+            break;
+    }
+    return {"saved", "stored", "saving"};
 }
 
-QString NotStoredAfterLossText(const QString& what) {
-    return QStringLiteral("The connection to the database was lost while ") + what +
-           QStringLiteral(" was being saved, and the database did not keep it.");
+QString lostWhile(const SavedBy& by) {
+    return QStringLiteral("The connection to the database was lost while ") + by.what +
+           QStringLiteral(" was being ") + QLatin1String(wordsOf(by.work).done);
 }
 
-QString StoredNotKnownText(const QString& what, const QString& key) {
-    return QStringLiteral("The connection to the database was lost while ") + what +
-           QStringLiteral(
-               " was being saved, and it could not be looked up again: whether it is stored "
-               "is not known. Look up ") +
-           key + QStringLiteral(" before saving it again.");
+QString StoredAfterLossText(const SavedBy& by, const QString& key) {
+    // A saved record is told by its key; a deletion or a withdrawal has no new one.
+    if (by.work == SavedWork::Saving)
+        return lostWhile(by) + QStringLiteral(". It is saved with ") + key + QLatin1Char('.');
+    return lostWhile(by) + QStringLiteral(". It is ") + QLatin1String(wordsOf(by.work).done) +
+           QLatin1Char('.');
+}
+
+QString NotStoredAfterLossText(const SavedBy& by) {
+    const QString undone = lostWhile(by) + QStringLiteral(", and the database did not keep it");
+    if (by.work == SavedWork::Saving) return undone + QLatin1Char('.');
+    return undone + QStringLiteral(": nothing was ") + QLatin1String(wordsOf(by.work).done) +
+           QLatin1Char('.');
+}
+
+QString StoredNotKnownText(const SavedBy& by, const QString& key) {
+    const WorkWords words = wordsOf(by.work);
+    return lostWhile(by) + QStringLiteral(", and it could not be looked up again: whether it is ") +
+           QLatin1String(words.kept) + QStringLiteral(" is not known. Look up ") + key +
+           QStringLiteral(" before ") + QLatin1String(words.again) + QStringLiteral(" it again.");
 }
 
 }  // namespace
@@ -85,13 +114,13 @@ void CommitFindingOut(db::Connection& conn, const SavedBy& by) {
     } catch (const base::Error& e) {
         LogError(QStringLiteral("Looking up ") + key + QStringLiteral(" after a lost commit"), true,
                  1, &e);
-        throw base::Error(kStoredNotKnown, StoredNotKnownText(by.what, key),
+        throw base::Error(kStoredNotKnown, StoredNotKnownText(by, key),
                           QStringLiteral("CommitFindingOut"));
     }
     if (!stored)
-        throw base::Error(kNotStoredAfterLoss, NotStoredAfterLossText(by.what),
+        throw base::Error(kNotStoredAfterLoss, NotStoredAfterLossText(by),
                           QStringLiteral("CommitFindingOut"));
-    const QString note = StoredAfterLossText(by.what, key);
+    const QString note = StoredAfterLossText(by, key);
     if (by.notices)
         by.notices->push_back({note, ui::Information});
     else

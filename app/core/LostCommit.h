@@ -17,6 +17,10 @@ inline constexpr int kNotStoredAfterLoss = 1141;
 // whether it is stored is not known.
 inline constexpr int kStoredNotKnown = 1142;
 
+// What a save's work does to its rows, as its messages say it: saved (with its
+// key), deleted, withdrawn.
+enum class SavedWork { Saving, Deleting, Withdrawing };
+
 // How a save finds out whether the database kept it when the answer to its commit
 // was lost (db::ErrorKind::CommitUnknown): by its own key (the receipt and its
 // voucher, a lab number's results, a bill).
@@ -32,6 +36,9 @@ struct SavedBy {
     // Where the note that the save is stored goes, to be shown with the save's other
     // messages once it is over; without it the note is shown at once.
     Notices* notices = nullptr;
+    // A deletion finds its rows gone, a withdrawal its rows as it left them, and
+    // says so in its own words: "It is deleted.", "nothing was withdrawn".
+    SavedWork work = SavedWork::Saving;
 };
 
 // Commits the save's outermost transaction. On a server the save's rows are read

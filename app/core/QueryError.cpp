@@ -27,4 +27,10 @@ bool IsDatabaseFailure(const base::Error& e) {
            e.number() < 0;
 }
 
+db::ErrorKind DatabaseFailureKind(const base::Error& e) {
+    if (const auto* failed = dynamic_cast<const db::DbError*>(&e)) return failed->kind();
+    if (const auto* failed = dynamic_cast<const QueryError*>(&e)) return failed->kind();
+    return db::ErrorKind::Other;
+}
+
 }  // namespace core

@@ -42,5 +42,8 @@ private:
 // database error, a statement's failure as the row layer raises it, or one of the
 // providers' numbers.
 bool IsDatabaseFailure(const base::Error& e);
+// The kind of the database's failure a DbError or a QueryError stands for; Other
+// for any other failure.
+db::ErrorKind DatabaseFailureKind(const base::Error& e);
 
 }  // namespace core

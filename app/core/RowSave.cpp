@@ -819,12 +819,7 @@ void RowInserts::refuse(std::vector<Held>& held, qsizetype failed, const base::E
 
 bool RefusedStatementOnly(const base::Error& failure, db::Connection& conn) {
     if (conn.transactionEnded() || !conn.isOpen()) return false;
-    db::ErrorKind kind = db::ErrorKind::Other;
-    if (const auto* e = dynamic_cast<const db::DbError*>(&failure))
-        kind = e->kind();
-    else if (const auto* e = dynamic_cast<const QueryError*>(&failure))
-        kind = e->kind();
-    switch (kind) {
+    switch (DatabaseFailureKind(failure)) {
         case db::ErrorKind::NotOpen:
         case db::ErrorKind::Connect:
         case db::ErrorKind::ConnectionLost:

@@ -22,9 +22,11 @@ QString SaveWaitedText() {
     const int seconds = db::lockWaitSeconds();
     const QString howLong = seconds == 60 ? QStringLiteral("a minute")
                                           : QString::number(seconds) + QStringLiteral(" seconds");
-    return QStringLiteral("Another workstation or a backup held what this needed for longer than ") +
+    return QStringLiteral(
+               "Another workstation or a backup held what this needed for longer than ") +
            howLong +
-           QStringLiteral(", so it could not be saved. Nothing was saved; it is safe to save again.");
+           QStringLiteral(
+               ", so it could not be saved. Nothing was saved; it is safe to save again.");
 }
 
 namespace detail {
@@ -132,10 +134,11 @@ void AskedOnce::nextTry() {
 }
 
 bool EndedByConflict(db::Connection& conn, std::uint64_t begun) {
+    // A single statement outside a transaction comes as the row writer's failure.
     try {
         throw;
-    } catch (const db::DbError& e) {
-        if (e.kind() == db::ErrorKind::Conflict) return true;
+    } catch (const base::Error& e) {
+        if (DatabaseFailureKind(e) == db::ErrorKind::Conflict) return true;
     } catch (...) {
     }
     const auto& ended = conn.serverEnded();
@@ -145,10 +148,8 @@ bool EndedByConflict(db::Connection& conn, std::uint64_t begun) {
 bool EndedByWait(db::Connection& conn, std::uint64_t begun) {
     try {
         throw;
-    } catch (const db::DbError& e) {
-        if (e.kind() == db::ErrorKind::LockWait) return true;
-    } catch (const QueryError& e) {
-        if (e.kind() == db::ErrorKind::LockWait) return true;
+    } catch (const base::Error& e) {
+        if (DatabaseFailureKind(e) == db::ErrorKind::LockWait) return true;
     } catch (...) {
     }
     // A server that rolls a transaction back on a lock wait's end.

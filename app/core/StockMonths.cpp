@@ -79,6 +79,16 @@ const MoveStatements& moveStatements() {
     return s;
 }
 
+// Every pair's last carried row before a month ("icode, tc, mon"), found at once from
+// a loose scan of the key: a server's way, where a lookup from each pair's end costs
+// it a subquery run per pair and column. Bound values: the month, then the
+// condition's (on the alias "h", after " and ").
+QString lastMonthsSql(const QString& condition) {
+    return QStringLiteral("(select h.icode, h.tc, max(h.mon) as mon from ") + table() +
+           QStringLiteral(" h where h.mon < ?") + condition +
+           QStringLiteral(" group by h.icode, h.tc)");
+}
+
 bool holdsRow(db::Connection& c, const QString& from) {
     return !c.query(QStringLiteral("select 1 as one from ") + from + kFirstRow).eof();
 }
@@ -87,10 +97,12 @@ bool holdsRow(db::Connection& c, const QString& from) {
 // posting of another workstation falls between its reading and its writing; with
 // onlyWhenEmpty, nothing where the table holds a row by then.
 void remake(db::Connection& c, bool onlyWhenEmpty) {
-    SaveLock lock(c);
-    InTransaction(c, QStringLiteral("Undoing the carried stock"), [&] {
-        lock.take();
-        if (!onlyWhenEmpty || !holdsRow(c, table())) RebuildStockMonths(c);
+    SaveAgainOnConflict(c, QStringLiteral("Making the carried stock again"), [&] {
+        SaveLock lock(c);
+        InTransaction(c, QStringLiteral("Undoing the carried stock"), [&] {
+            lock.take();
+            if (!onlyWhenEmpty || !holdsRow(c, table())) RebuildStockMonths(c);
+        });
     });
 }
 
@@ -128,20 +140,38 @@ bool monthAgrees(db::Connection& c, int month, const QString& icode) {
             (icode.isEmpty() ? QString() : QStringLiteral(" and labbilltr.icode = ?")),
         params);
     const auto before = [&t](const char* column) {
-        return QStringLiteral("(select p.") + QLatin1String(column) + QStringLiteral(" from ") +
-               t +
-               QStringLiteral(" p where p.icode = m.icode and p.tc = m.tc and p.mon < m.mon "
-                              "order by p.mon desc") +
+        return QStringLiteral("(select p.") + QLatin1String(column) + QStringLiteral(" from ") + t +
+               QStringLiteral(
+                   " p where p.icode = m.icode and p.tc = m.tc and p.mon < m.mon "
+                   "order by p.mon desc") +
                kFirstRow + QLatin1Char(')');
     };
-    db::Params carriedParams{month};
+    const QString ofItem = icode.isEmpty() ? QString() : QStringLiteral(" and m.icode = ?");
+    db::Params carriedParams;
+    QString carriedSql;
+    if (c.dialect() == db::Dialect::MySql) {
+        carriedParams.push_back(month);
+        if (!icode.isEmpty()) carriedParams.push_back(icode);
+        carriedSql =
+            QStringLiteral(
+                "select coalesce(sum(m.linecount - p.linecount), 0), "
+                "coalesce(sum(m.balance - p.balance), 0) from ") +
+            t + QStringLiteral(" m join ") +
+            lastMonthsSql(icode.isEmpty() ? QString() : QStringLiteral(" and h.icode = ?")) +
+            QStringLiteral(" x on x.icode = m.icode and x.tc = m.tc join ") + t +
+            QStringLiteral(
+                " p on p.icode = x.icode and p.tc = x.tc and p.mon = x.mon "
+                "where m.mon = ?") +
+            ofItem;
+    } else {
+        carriedSql = QStringLiteral("select coalesce(sum(m.linecount - ") + before("linecount") +
+                     QStringLiteral("), 0), coalesce(sum(m.balance - ") + before("balance") +
+                     QStringLiteral("), 0) from ") + t + QStringLiteral(" m where m.mon = ?") +
+                     ofItem;
+    }
+    carriedParams.push_back(month);
     if (!icode.isEmpty()) carriedParams.push_back(icode);
-    db::Recordset carried = c.query(
-        QStringLiteral("select coalesce(sum(m.linecount - ") + before("linecount") +
-            QStringLiteral("), 0), coalesce(sum(m.balance - ") + before("balance") +
-            QStringLiteral("), 0) from ") + t + QStringLiteral(" m where m.mon = ?") +
-            (icode.isEmpty() ? QString() : QStringLiteral(" and m.icode = ?")),
-        carriedParams);
+    db::Recordset carried = c.query(carriedSql, carriedParams);
     return ToDbl(lines.value(0)) == ToDbl(carried.value(0)) &&
            sameSum(ToDbl(lines.value(1)), ToDbl(carried.value(1)));
 }
@@ -173,8 +203,7 @@ std::vector<PairDifference> monthDifferences(db::Connection& c, int month, const
             QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where labbilltr.bdate "
                            ">= ? and labbilltr.bdate < ? and labbilltr.icode is not null and "
                            "labbilltr.tc is not null") +
-            lineItem +
-            QStringLiteral(" group by labbilltr.icode, labbilltr.tc) g left join ") + t +
+            lineItem + QStringLiteral(" group by labbilltr.icode, labbilltr.tc) g left join ") + t +
             QStringLiteral(" h on h.icode = g.icode and h.tc = g.tc and h.mon = 0"),
         params);
     for (; !rs.eof(); rs.moveNext()) {
@@ -189,11 +218,11 @@ std::vector<PairDifference> monthDifferences(db::Connection& c, int month, const
     }
     db::Params carriedParams{month, month, month};
     if (!icode.isEmpty()) carriedParams.push_back(icode);
-    const QString before =
-        QStringLiteral(" from ") + t +
-        QStringLiteral(" p where p.icode = h.icode and p.tc = h.tc and p.mon < ? order by "
-                       "p.mon desc") +
-        kFirstRow + QLatin1Char(')');
+    const QString before = QStringLiteral(" from ") + t +
+                           QStringLiteral(
+                               " p where p.icode = h.icode and p.tc = h.tc and p.mon < ? order by "
+                               "p.mon desc") +
+                           kFirstRow + QLatin1Char(')');
     rs = c.query(QStringLiteral("select h.icode, h.tc, m.balance - (select p.balance") + before +
                      QStringLiteral(", m.linecount - (select p.linecount") + before +
                      QStringLiteral(" from ") + t + QStringLiteral(" h join ") + t +
@@ -212,7 +241,8 @@ std::vector<PairDifference> monthDifferences(db::Connection& c, int month, const
     std::vector<PairDifference> differences;
     for (const auto& [key, s] : pairs)
         if (s.lineCount != s.carriedCount || !sameSum(s.lines, s.carried))
-            differences.push_back({s.icode, s.tc, s.lines - s.carried, s.lineCount - s.carriedCount});
+            differences.push_back(
+                {s.icode, s.tc, s.lines - s.carried, s.lineCount - s.carriedCount});
     return differences;
 }
 
@@ -304,24 +334,26 @@ void RebuildStockMonths(db::Connection& c) {
     // long history is carried. The head is looked up for each of the month's pairs:
     // joined to the month's sums instead, a server reads each item's lines apart.
     const auto head = [&t](const char* column) {
-        return QStringLiteral("(select h.") + QLatin1String(column) + QStringLiteral(" from ") +
-               t +
+        return QStringLiteral("(select h.") + QLatin1String(column) + QStringLiteral(" from ") + t +
                QStringLiteral(" h where h.icode = g.icode and h.tc = g.tc and h.mon = 0)");
     };
-    const QString month =
-        QStringLiteral("insert into ") + t +
-        QStringLiteral(" (icode, tc, mon, balance, linecount) select ") + head("icode") +
-        QStringLiteral(", ") + head("tc") +
-        QStringLiteral(", ?, g.net, g.cnt from (select labbilltr.icode, labbilltr.tc, "
-                       "coalesce(sum(labbilltr.qty * ") +
-        lineWeight() + QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
-        kCountedLines +
-        QStringLiteral(" and labbilltr.bdate >= ? and labbilltr.bdate < ? group by "
-                       "labbilltr.icode, labbilltr.tc) g");
+    const QString month = QStringLiteral("insert into ") + t +
+                          QStringLiteral(" (icode, tc, mon, balance, linecount) select ") +
+                          head("icode") + QStringLiteral(", ") + head("tc") +
+                          QStringLiteral(
+                              ", ?, g.net, g.cnt from (select labbilltr.icode, labbilltr.tc, "
+                              "coalesce(sum(labbilltr.qty * ") +
+                          lineWeight() +
+                          QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
+                          kCountedLines +
+                          QStringLiteral(
+                              " and labbilltr.bdate >= ? and labbilltr.bdate < ? group by "
+                              "labbilltr.icode, labbilltr.tc) g");
     int year = from.year(), mon = from.month();
     for (int k = 0; k < months; ++k) {
-        SchemaStep(QStringLiteral("Making the carried stock: month %1 of %2").arg(k + 1).arg(months),
-                   k, months);
+        SchemaStep(
+            QStringLiteral("Making the carried stock: month %1 of %2").arg(k + 1).arg(months), k,
+            months);
         const int number = year * 100 + mon;
         // The first month takes every line before it too and the last every line
         // after it, so that no line falls outside (a date kept without its time
@@ -340,7 +372,8 @@ void RebuildStockMonths(db::Connection& c) {
     const QString over = QStringLiteral(" over (partition by r.icode, r.tc order by r.mon)");
     const QString running = QStringLiteral("(select r.icode, r.tc, r.mon, sum(r.balance)") + over +
                             QStringLiteral(" as b, sum(r.linecount)") + over +
-                            QStringLiteral(" as n from ") + t + QStringLiteral(" r where r.mon > 0) s");
+                            QStringLiteral(" as n from ") + t +
+                            QStringLiteral(" r where r.mon > 0) s");
     if (c.dialect() == db::Dialect::MySql)
         c.execute(QStringLiteral("update ") + t + QStringLiteral(" m join ") + running +
                   QStringLiteral(" on m.icode = s.icode and m.tc = s.tc and m.mon = s.mon set "
@@ -396,8 +429,19 @@ bool CheckStockMonth(db::Connection& c, int month, const QString& icode) {
     return true;
 }
 
-QString StockMonthOpeningsSql(const QString& headCondition) {
+QString StockMonthOpeningsSql(db::Connection& conn, int month, const QString& headCondition,
+                              const db::Params& conditionParams, db::Params& params) {
     const QString& t = table();
+    const QString condition =
+        headCondition.isEmpty() ? QString() : QStringLiteral(" and ") + headCondition;
+    if (conn.dialect() == db::Dialect::MySql) {
+        // Twice as fast on a server as the lookups below.
+        params.push_back(month);
+        params.insert(params.end(), conditionParams.begin(), conditionParams.end());
+        return QStringLiteral("select c.icode, c.tc, c.balance, c.linecount from ") +
+               lastMonthsSql(condition) + QStringLiteral(" x join ") + t +
+               QStringLiteral(" c on c.icode = x.icode and c.tc = x.tc and c.mon = x.mon");
+    }
     // Each pair's last month before the one asked, found from its end.
     const auto last = [&t](const char* column) {
         return QStringLiteral("(select c.") + QLatin1String(column) + QStringLiteral(" from ") + t +
@@ -406,9 +450,11 @@ QString StockMonthOpeningsSql(const QString& headCondition) {
                    "c.mon desc") +
                kFirstRow + QStringLiteral(") as ") + QLatin1String(column);
     };
+    params.insert(params.end(), {month, month});
+    params.insert(params.end(), conditionParams.begin(), conditionParams.end());
     return QStringLiteral("select h.icode, h.tc, ") + last("balance") + QStringLiteral(", ") +
            last("linecount") + QStringLiteral(" from ") + t + QStringLiteral(" h where h.mon = 0") +
-           (headCondition.isEmpty() ? QString() : QStringLiteral(" and ") + headCondition);
+           condition;
 }
 
 }  // namespace core

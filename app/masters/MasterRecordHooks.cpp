@@ -5,7 +5,9 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
+#include "app/core/SaveAgain.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "dbformgrid.h"
 #include "platform/db/Connection.h"
@@ -124,14 +126,18 @@ QString ConfirmDeleteRow(const QStringList& statements, const QString& code) {
                    QStringLiteral("Delete Confirmation")) != ui::Yes)
         return QStringLiteral("R");
     db::Connection& conn = core::SharedConnection();
+    const QString what = QStringLiteral("Deleting ") + code;
     try {
-        conn.beginTransaction();
-        for (const QString& sql : statements) conn.execute(sql, {base::Value(trimmedRight(code))});
-        conn.commit();
+        // Ended by the server for another desk's save, the deletion runs again whole.
+        core::SaveAgainOnConflict(conn, what, [&] {
+            core::InTransaction(conn, QStringLiteral("Undoing the deletion of ") + code, [&] {
+                for (const QString& sql : statements)
+                    conn.execute(sql, {base::Value(trimmedRight(code))});
+            });
+        });
     } catch (const base::Error& e) {
-        conn.rollback();
-        core::LogError(QStringLiteral("Deleting ") + code, false, 1, &e);
-        ui::msgBox(e.description(), ui::Critical);
+        // The database's own words (the driver's text, the statement) go to the log.
+        ui::msgBox(core::LoggedFailureText(what, e), ui::Critical);
         return QStringLiteral("R");
     }
     return QStringLiteral("X");
@@ -164,6 +170,7 @@ QString GuardDelete(dbformgrid& screen) {
 
 QString SaveProMaster(dbformgrid& screen) {
     db::Connection& conn = core::SharedConnection();
+    const QString what = QStringLiteral("Saving the PRO");
     try {
         QString code;
         QStringList names, sets;
@@ -176,38 +183,48 @@ QString SaveProMaster(dbformgrid& screen) {
             sets << f.csource + QStringLiteral(" = ?");
             params.push_back(v);
         }
-        // The PRO and its consultant links are saved together or not at all.
-        conn.beginTransaction();
-        if (screen.addnew) {
-            QStringList marks;
-            for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-            conn.execute(QStringLiteral("insert into promast (") + names.join(QLatin1Char(',')) +
-                             QStringLiteral(") values (") + marks.join(QLatin1Char(',')) +
-                             QStringLiteral(")"),
-                         params);
-        } else {
-            params.push_back(base::Value(trimmedRight(screen.currentKey())));
-            if (conn.execute(QStringLiteral("update promast set ") + sets.join(QLatin1Char(',')) +
-                                 QStringLiteral(" where code = ?"),
-                             params) == 0)
-                throw base::Error(
-                    base::err::QueryFailed,
-                    QStringLiteral("The PRO %1 is no longer there").arg(screen.currentKey()));
-            code = screen.currentKey();
-        }
-        conn.execute(QStringLiteral("delete from protr where code = ?"),
-                     {base::Value(trimmedRight(code))});
-        ui::Grid* g = screen.detailGrid();
-        for (int r = 1; r < g->rows(); ++r) {
-            const QString cons = g->textMatrix(r, 0);
-            if (cons.trimmed().isEmpty()) continue;
-            conn.execute(QStringLiteral("insert into protr (code, cons) values (?, ?)"),
-                         {base::Value(trimmedRight(code)), base::Value(cons)});
-        }
-        conn.commit();
+        if (!screen.addnew) code = screen.currentKey();
+        // The PRO and its consultant links are saved together or not at all, again
+        // whole where the server ended it for another desk's save.
+        core::SaveAgainOnConflict(conn, what, [&] {
+            core::InTransaction(conn, QStringLiteral("Undoing the PRO's save"), [&] {
+                if (screen.addnew) {
+                    QStringList marks;
+                    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+                    conn.execute(QStringLiteral("insert into promast (") +
+                                     names.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                     marks.join(QLatin1Char(',')) + QStringLiteral(")"),
+                                 params);
+                } else {
+                    db::Params keyed = params;
+                    keyed.push_back(base::Value(trimmedRight(screen.currentKey())));
+                    if (conn.execute(QStringLiteral("update promast set ") +
+                                         sets.join(QLatin1Char(',')) +
+                                         QStringLiteral(" where code = ?"),
+                                     keyed) == 0)
+                        throw base::Error(base::err::QueryFailed,
+                                          QStringLiteral("The PRO %1 is no longer there")
+                                              .arg(screen.currentKey()));
+                }
+                conn.execute(QStringLiteral("delete from protr where code = ?"),
+                             {base::Value(trimmedRight(code))});
+                ui::Grid* g = screen.detailGrid();
+                for (int r = 1; r < g->rows(); ++r) {
+                    const QString cons = g->textMatrix(r, 0);
+                    if (cons.trimmed().isEmpty()) continue;
+                    conn.execute(QStringLiteral("insert into protr (code, cons) values (?, ?)"),
+                                 {base::Value(trimmedRight(code)), base::Value(cons)});
+                }
+            });
+        });
     } catch (const base::Error& e) {
-        conn.rollback();
-        core::LogError(QStringLiteral("Saving the PRO"), false, 1, &e);
+        core::LogError(what, false, 1, &e);
+        if (e.number() == core::kSaveConflict) {
+            // Refused after a wait until the bound or after every try: its words say
+            // nothing was saved; the entry stays.
+            ui::msgBox(e.description(), ui::Exclamation);
+            return QStringLiteral("R");
+        }
         return QStringLiteral("E");
     }
     return QStringLiteral("X");
@@ -233,7 +250,8 @@ QString CheckDepartmentSave(dbformgrid& screen) {
                 QStringLiteral("insert into Corvantis_labcounter (dcode, Cval) values (?, NULL)"),
                 {base::Value(code)});
     } catch (const base::Error& e) {
-        ui::msgBox(e.description());
+        // The database's own words (the driver's text, the statement) go to the log.
+        ui::msgBox(core::LoggedFailureText(QStringLiteral("The department's lab counter"), e));
         return QStringLiteral("E");
     }
     return QStringLiteral("C");

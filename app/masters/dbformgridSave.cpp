@@ -94,13 +94,21 @@ bool dbformgrid::writeRow(QString& savedKey) {
         savedKey = editKey_;
         return true;
     }
+    const QString what = QStringLiteral("Adding a record to ") + tabname;
     try {
-        core::WriteRow(tabname, row);
+        // One statement: the server ends it alone for a conflict, and it runs again.
+        core::SaveAgainOnConflict(core::SharedConnection(), what,
+                                  [&] { core::WriteRow(tabname, row); });
     } catch (const core::QueryError& e) {
         // Logged where the row was written, the database's reason with it; the user
         // is told where to find it.
         ui::msgBox(core::FailureMessage(QStringLiteral("Error has ocurred in execution query.")),
                    ui::Critical);
+        return false;
+    } catch (const base::Error& e) {
+        // Refused after waiting for another session until the bound, or after every
+        // try lost to another save: its own words, nothing stored.
+        ui::msgBox(core::LoggedFailureText(what, e, objectName()), ui::Critical);
         return false;
     }
     return true;
@@ -265,13 +273,17 @@ void dbformgrid::Delete_Click() {
         ShowRecord(QString());
         return;
     }
+    const QString what = QStringLiteral("Deleting a row of ") + tabname;
     try {
-        core::SharedConnection().execute(
-            QStringLiteral("delete from ") + tabname + QStringLiteral(" where code = ?"),
-            {base::Value(comparableKey(currentKey()))});
+        db::Connection& conn = core::SharedConnection();
+        core::SaveAgainOnConflict(conn, what, [&] {
+            conn.execute(
+                QStringLiteral("delete from ") + tabname + QStringLiteral(" where code = ?"),
+                {base::Value(comparableKey(currentKey()))});
+        });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Deleting a row of ") + tabname, false, 1, &e);
-        ui::msgBox(e.description(), ui::Critical);
+        // The database's own words (the driver's text, the statement) go to the log.
+        ui::msgBox(core::LoggedFailureText(what, e, objectName()), ui::Critical);
         ShowRecord(QString());
         return;
     }

@@ -16,6 +16,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/InTransaction.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
@@ -276,14 +277,17 @@ void frmdeliveryrep::cmdsave_Click() {
         core::RememberQuery(sql);
         conn.execute(sql);
     };
-    core::InTransaction(conn, [&] {
-        for (const QStringList* list : {&nowMarked, &nowUnmarked}) {
-            const QString set = list == &nowMarked ? QStringLiteral("1") : QStringLiteral("0");
-            inChunks(*list, [&](const QStringList& part) {
-                run(QStringLiteral("update labm set isMarkcomplete = ") + set +
-                    QStringLiteral(" where labno in ") + core::SqlInList(part));
-            });
-        }
+    // Ended by the server for another desk's save, the marks are written again whole.
+    core::SaveAgainOnConflict(conn, QStringLiteral("Marking deliveries complete"), [&] {
+        core::InTransaction(conn, [&] {
+            for (const QStringList* list : {&nowMarked, &nowUnmarked}) {
+                const QString set = list == &nowMarked ? QStringLiteral("1") : QStringLiteral("0");
+                inChunks(*list, [&](const QStringList& part) {
+                    run(QStringLiteral("update labm set isMarkcomplete = ") + set +
+                        QStringLiteral(" where labno in ") + core::SqlInList(part));
+                });
+            }
+        });
     });
     stored_ = std::move(marks);
 
@@ -307,10 +311,12 @@ void frmdeliveryrep::cmdsave_Click() {
     QStringList sent;
     for (const QString& labno : unsent)
         if (!labno.trimmed().isEmpty() && booking::SendWhatsAppForLab(labno, 2)) sent << labno;
-    core::InTransaction(conn, [&] {
-        inChunks(sent, [&](const QStringList& part) {
-            run(QStringLiteral("update labm set isSendWAmsg = 1 where labno in ") +
-                core::SqlInList(part));
+    core::SaveAgainOnConflict(conn, QStringLiteral("Marking messages sent"), [&] {
+        core::InTransaction(conn, [&] {
+            inChunks(sent, [&](const QStringList& part) {
+                run(QStringLiteral("update labm set isSendWAmsg = 1 where labno in ") +
+                    core::SqlInList(part));
+            });
         });
     });
     for (const QString& labno : sent) sent_[size_t(rowOf.value(labno) - 1)] = true;

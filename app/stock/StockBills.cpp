@@ -27,11 +27,12 @@ const QString kSeriesPrefix = QStringLiteral("b");
 // lines as stored. The number is read when the look is made (a new bill's is drawn
 // in the save).
 core::SavedBy billSavedBy(const QString& billNo, const QString& tc, bool deleted) {
-    return {deleted ? QStringLiteral("the deletion of the bill") : QStringLiteral("the bill"),
+    return {QStringLiteral("the bill"),
             [&billNo] { return QStringLiteral("bill no. ") + billNo.trimmed(); },
             [&billNo, &tc](db::Connection& c) {
                 return core::TextsOf(StoredStockBill(billNo, tc, &c));
-            }};
+            },
+            nullptr, deleted ? core::SavedWork::Deleting : core::SavedWork::Saving};
 }
 
 }  // namespace

@@ -552,6 +552,42 @@ TEST_P(PaymentScreensLostCommit, TheScreenSaysWhatTheDatabaseKeptOfAPaymentWhose
     }
 }
 
+// The same on the payment register's entry form.
+TEST_P(PaymentScreensLostCommit, ThePaymentFormSaysWhatTheDatabaseKeptOfAPaymentWhoseCommitWasCut) {
+    using testsupport::LostEnd;
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        const QString owing = book(1000, 300);
+        testsupport::LostCommitDesk desk(lab);
+        desk.reconnect = c.reconnect;
+        frmpayments form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        type(form.tlabno, owing);
+        click(form.cmdShow);
+        const QString receipt = form.TRCTNO->text();
+        type(form.tamt->textBox(), "200");
+        desk.arm(c.cut);
+        testsupport::ExpectLostEndMessage(prompts, c, "the payment", "receipt no. " + receipt);
+        if (c.end == LostEnd::Stored) prompts.expectMessage("Data Saved");
+        click(form.Command1);
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        const auto paid = [&] {
+            return lab.number("select count(*) from payment where labno = ? and rectno = ?",
+                              {owing, receipt});
+        };
+        EXPECT_EQ(paid(), c.cut == testsupport::CommitCutter::Cut::BeforeTheServer ? 0 : 1);
+        EXPECT_EQ(form.Frame1->isVisible(), c.end != LostEnd::Stored)
+            << "told not stored or not known, the entry stays as typed";
+        if (c.end == LostEnd::NotStored) {
+            prompts.expectMessage("Data Saved");
+            click(form.Command1);
+            EXPECT_EQ(paid(), 1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PaymentScreensLostCommit,
                          testing::Values(testsupport::LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -237,6 +237,35 @@ TEST_P(CompleteApprovalLostCommit, TellsWhatTheDatabaseKeptOfAnApprovalWhoseComm
     }
 }
 
+// A withdrawal whose commit is cut on the way, from result entry's F9 and from the
+// booking register: withdrawn, nothing withdrawn, or not known, found by the lab
+// number's approval rows.
+TEST_P(CompleteApprovalLostCommit, TellsWhetherAWithdrawalWhoseCommitWasCutIsWithdrawn) {
+    approvers({"chief"});
+    const std::pair<const char*, std::function<void()>> withdrawals[] = {
+        {"the approver's", [] { EXPECT_TRUE(approval::WithdrawCompleteApproval("LB1", "chief")); }},
+        {"the register's", [] { approval::WithdrawFromRegister("LB1"); }}};
+    for (const auto& [name, withdraw] : withdrawals)
+        for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+            SCOPED_TRACE(std::string(name) + " " + c.name);
+            exec("delete from Lab_Approval_Selection_Details");
+            exec("update labm set ApprovedBy = ''");
+            approval::ApproveCompleteReport("LB1", "chief");
+            testsupport::LostCommitDesk desk(lab);
+            desk.reconnect = c.reconnect;
+            desk.arm(c.cut);
+            testsupport::ExpectLostEnd(prompts, c, "the approval", "lab no. LB1", withdraw,
+                                       core::SavedWork::Withdrawing);
+            EXPECT_TRUE(desk.cutter.cutMade());
+            EXPECT_EQ(desk.asked, 1);
+            const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+            EXPECT_EQ(column("select Status from Lab_Approval_Selection_Details"),
+                      QStringList{kept ? "N" : "Y"});
+            EXPECT_EQ(one("select ApprovedBy from labm where labno = 'LB1'").trimmed(),
+                      kept ? "" : "CHIEF");
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, CompleteApprovalLostCommit,
                          testing::Values(testsupport::LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -5,10 +5,12 @@
 #include <QPushButton>
 
 #include "ApprovalFixture.h"
+#include "app/approval/ApprovalRecords.h"
 #include "app/approval/frmapprovaldetail.h"
 #include "app/approval/frmdepartmentapproval.h"
 #include "app/booking/ApprovalRequests.h"
 #include "platform/ui/Twips.h"
+#include "support/LostCommitDesk.h"
 
 using namespace approvaltest;
 using approval::frmapprovaldetail;
@@ -243,6 +245,37 @@ TEST_P(HeadApproval, AFailedSaveSaysSoAndKeepsTheRequestsPending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, HeadApproval, bothDatabases(), testsupport::labBackendName);
+
+// An approval of heads whose commit is cut on the way says what the database kept,
+// found by the lab number's requests.
+class HeadApprovalLostCommit : public HeadApproval {};
+
+TEST_P(HeadApprovalLostCommit, TellsWhatTheDatabaseKeptOfTicksWhoseCommitWasCut) {
+    insert("LabTestLibApprovals",
+           {{"dcode", "LAB"}, {"Testlibhead", "HAEM"}, {"username", "chief"}, {"isalltl", 0}});
+    booking::WriteApprovalRequests("LB1", {"T1"}, false);
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        exec("update Lab_Approval_Request set Status = 'N', Approval_date = null");
+        testsupport::LostCommitDesk desk(lab);
+        desk.reconnect = c.reconnect;
+        desk.arm(c.cut);
+        testsupport::ExpectLostEnd(prompts, c, "the approval", "lab no. LB1", [] {
+            EXPECT_EQ(
+                approval::ApproveRequests(
+                    "LB1", "chief", {{"HAEM", base::DateTime::fromParts(2026, 12, 17, 9, 30)}}),
+                1);
+        });
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+        EXPECT_EQ(column("select Status from Lab_Approval_Request"), QStringList{kept ? "Y" : "N"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, HeadApprovalLostCommit,
+                         testing::Values(testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
 
 // The approvers' windows on the local file: their lists and edits.
 class ApproverLists : public HeadApproval {};

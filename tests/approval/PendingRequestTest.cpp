@@ -8,6 +8,7 @@
 #include "ApprovalFixture.h"
 #include "app/approval/frmpendingRequest.h"
 #include "controls/datepicker/zvDate.h"
+#include "support/LostCommitDesk.h"
 
 using namespace approvaltest;
 using approval::frmpendingRequest;
@@ -230,3 +231,59 @@ TEST_P(PendingRequests, NothingLoadedNothingWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PendingRequests, bothDatabases(), testsupport::labBackendName);
+
+namespace {
+
+// A Save whose commit is cut on the way says what the database kept, found by the
+// lab number's approval rows: a tick given is saved, a tick taken back withdrawn.
+class PendingRequestsLostCommit : public PendingRequests {};
+
+}  // namespace
+
+TEST_P(PendingRequestsLostCommit, SaveSaysWhatTheDatabaseKeptOfTicksWhoseCommitWasCut) {
+    struct Change {
+        const char* labno;
+        core::SavedWork work;
+        const char* before;
+        const char* after;
+    };
+    const Change changes[] = {{"LB1", core::SavedWork::Saving, "N", "Y"},
+                              {"LB2", core::SavedWork::Withdrawing, "Y", "N"}};
+    for (const Change& change : changes)
+        for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+            SCOPED_TRACE(std::string(change.labno) + " " + c.name);
+            const bool approved = QLatin1String(change.before) == QLatin1String("Y");
+            exec(
+                "update Lab_Approval_Request set Status = ?, Approval_date = ? where labno = ? "
+                "and TestLibcode = 'HAEM'",
+                {change.before,
+                 approved ? base::Value(base::DateTime::fromParts(2026, 12, 12, 18, 30))
+                          : base::Value(),
+                 change.labno});
+            testsupport::LostCommitDesk desk(lab);
+            desk.reconnect = c.reconnect;
+            frmpendingRequest s;
+            s.show();
+            s.optall->click();
+            s.fromdate->setValue(base::DateTime::fromParts(2026, 11, 1));
+            s.todate->setValue(base::DateTime::fromParts(2026, 12, 31));
+            click(&s, "cmdrefresh");
+            clickCell(s.fg1, rowOfHead(s.fg1, change.labno, "HAEM"), frmpendingRequest::Approvals);
+            desk.arm(c.cut);
+            testsupport::ExpectLostEndMessage(
+                prompts, c, "the approval", QStringLiteral("lab no. ") + change.labno, change.work);
+            if (c.end == testsupport::LostEnd::Stored) prompts.expectMessage("Approval is Save");
+            click(&s, "cmdsave");
+            EXPECT_TRUE(desk.cutter.cutMade());
+            EXPECT_EQ(desk.asked, 1);
+            const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+            EXPECT_EQ(one("select Status from Lab_Approval_Request where labno = ? and "
+                          "TestLibcode = 'HAEM'",
+                          {change.labno}),
+                      kept ? change.after : change.before);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PendingRequestsLostCommit,
+                         testing::Values(testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);

@@ -2,6 +2,7 @@
 #include "app/accounts/BalancePayment.h"
 #include "app/booking/LabDeletion.h"
 #include "support/DeadlockRival.h"
+#include "support/LostCommitDesk.h"
 
 using namespace booking;
 using namespace bookingtest;
@@ -128,4 +129,44 @@ TEST_P(DeletionDesks, APaymentTakenMeanwhileGoesWithTheBooking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, DeletionDesks, testing::Values(LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+// A deletion whose commit is cut on the way says what the database kept of it,
+// found by the lab number's rows: deleted, nothing deleted, or not known.
+class DeletionLostCommit : public Deletion {};
+
+TEST_P(DeletionLostCommit, TellsWhetherALabNumberWhoseCommitWasCutIsDeleted) {
+    BookingEntry third = entry({"ESR"}, "LB-0000003");
+    ASSERT_TRUE(save(third));
+    const char* labs[] = {"LB-0000001", "LB-0000002", "LB-0000003"};
+    int n = 0;
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        const QString labNo = QLatin1String(labs[n++]);
+        const auto rows = [&] {
+            return lab.number("select count(*) from labm where labno = ?", {labNo}) +
+                   lab.number("select count(*) from accounts where refno = ?", {labNo});
+        };
+        const int booked = rows();
+        ASSERT_GT(booked, 1) << "the booking row and its vouchers";
+        testsupport::LostCommitDesk desk(lab);
+        desk.reconnect = c.reconnect;
+        desk.arm(c.cut);
+        testsupport::ExpectLostEnd(
+            prompts, c, "the lab number", "lab no. " + labNo,
+            [&] { EXPECT_TRUE(DeleteLabNo(labNo)); }, core::SavedWork::Deleting);
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+        EXPECT_EQ(rows(), kept ? 0 : booked);
+        // Nothing was deleted: deleting it again deletes it once.
+        if (c.end == testsupport::LostEnd::NotStored) {
+            EXPECT_TRUE(DeleteLabNo(labNo));
+            EXPECT_EQ(rows(), 0);
+        }
+    }
+    EXPECT_EQ(lab.number("select balance from labitemmast"), 10) << "the tubes came back once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, DeletionLostCommit, testing::Values(LabBackend::MariaDb),
                          testsupport::labBackendName);

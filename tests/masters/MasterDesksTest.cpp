@@ -114,3 +114,72 @@ INSTANTIATE_TEST_SUITE_P(Databases, MasterDesks,
                          testsupport::labBackendName);
 
 }  // namespace
+
+namespace {
+
+// A record another desk holds in an open transaction past the sessions' bound (two
+// seconds here): the edit, the addition and the deletion are refused in the words
+// of a save that waited, with nothing stored; once the other desk lets go, OK again
+// stores it.
+class MasterWaits : public MasterDesks {
+protected:
+    void SetUp() override {
+        db::setLockWaitSeconds(2);
+        MasterDesks::SetUp();
+    }
+    void TearDown() override {
+        if (other && other->transactionLevel() > 0) other->rollback();
+        MasterDesks::TearDown();
+        db::setLockWaitSeconds(60);
+    }
+    static constexpr const char* kWaited =
+        "Another workstation or a backup held what this needed for longer than 2 seconds, so it "
+        "could not be saved. Nothing was saved; it is safe to save again.";
+};
+
+TEST_P(MasterWaits, ARecordHeldPastTheBoundIsRefusedWithTheWaitsWords) {
+    // The edit: the other desk holds D1's row.
+    other->beginTransaction();
+    other->execute("select code from CONSMAST where code = 'D1' for update");
+    editD1();
+    box("MPNo")->setText("MP-2");
+    prompts.expectMessage(kWaited);
+    click("OK");
+    EXPECT_TRUE(screen->inEntry()) << "what was typed stays";
+    EXPECT_EQ(d1(), QStringList{"MP-1|one@old.test|Dr One"});
+    other->rollback();
+    click("OK");
+    EXPECT_EQ(screen->statusText(), "Record Updated");
+    EXPECT_EQ(d1(), QStringList{"MP-2|one@old.test|Dr One"});
+
+    // The addition: the other desk is adding the same code.
+    other->beginTransaction();
+    other->execute("insert into CONSMAST (code, Name) values ('D2', 'Dr Two')");
+    click("New");
+    ASSERT_TRUE(screen->inEntry());
+    box("code")->setText("D2");
+    box("Name")->setText("Dr Second");
+    prompts.expectMessage(kWaited);
+    click("OK");
+    EXPECT_TRUE(screen->inEntry());
+    other->rollback();
+    click("OK");
+    EXPECT_EQ(screen->statusText(), "Record Added");
+    EXPECT_EQ(lab.rowsOf("select Name from CONSMAST where code = 'D2'"), QStringList{"Dr Second"});
+
+    // The deletion: the other desk holds D2's row.
+    other->beginTransaction();
+    other->execute("select code from CONSMAST where code = 'D2' for update");
+    ASSERT_TRUE(screen->moveToCode("D2"));
+    screen->ShowRecord();
+    prompts.expectMessage("Are you sure you want to delete this record", ui::Yes)
+        .expectMessage(kWaited);
+    click("Delete");
+    EXPECT_EQ(lab.number("select count(*) from CONSMAST where code = 'D2'"), 1);
+    other->rollback();
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MasterWaits, testing::Values(LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+}  // namespace

@@ -274,14 +274,15 @@ TEST_P(MaterialBillsLostCommit, EachSaysWhatTheDatabaseKeptOfABillWhoseCommitWas
             testsupport::LostCommitDesk desk(lab);
             desk.reconnect = c.reconnect;
             desk.arm(c.cut);
-            testsupport::ExpectLostEnd(prompts, c,
-                                       deletion ? "the deletion of the bill" : "the bill",
-                                       "bill no. " + h.billno, [&] {
-                                           if (deletion)
-                                               stock::SaveStockBillLines({}, h.billno, h.tc, true);
-                                           else
-                                               stock::SaveStockBill(h, {Line("A", "R", 2)}, true);
-                                       });
+            testsupport::ExpectLostEnd(
+                prompts, c, "the bill", "bill no. " + h.billno,
+                [&] {
+                    if (deletion)
+                        stock::SaveStockBillLines({}, h.billno, h.tc, true);
+                    else
+                        stock::SaveStockBill(h, {Line("A", "R", 2)}, true);
+                },
+                deletion ? core::SavedWork::Deleting : core::SavedWork::Saving);
             EXPECT_TRUE(desk.cutter.cutMade());
             EXPECT_EQ(desk.asked, 1);
             const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;

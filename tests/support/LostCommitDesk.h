@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "app/core/LostCommit.h"
+
 #include "support/CommitCutter.h"
 #include "support/LabDatabase.h"
 #include "support/ScriptedPrompter.h"
@@ -66,38 +68,49 @@ inline constexpr LostCase kLostCommits[] = {
 };
 
 // What a save tells of the case's end, in its words: stored, naming its key; not
-// stored; not known, naming the key to look up.
-inline QString LostEndText(const LostCase& c, const QString& what, const QString& key) {
+// stored; not known, naming the key to look up. A deletion and a withdrawal say it
+// in theirs: "It is deleted.", "nothing was withdrawn".
+inline QString LostEndText(const LostCase& c, const QString& what, const QString& key,
+                           core::SavedWork work = core::SavedWork::Saving) {
+    const bool saving = work == core::SavedWork::Saving;
+    const QString done = saving                              ? QStringLiteral("saved")
+                         : work == core::SavedWork::Deleting ? QStringLiteral("deleted")
+                                                             : QStringLiteral("withdrawn");
     const QString lost = QStringLiteral("The connection to the database was lost while ") + what +
-                         QStringLiteral(" was being saved");
+                         QStringLiteral(" was being ") + done;
     if (c.end == LostEnd::Stored)
-        return lost + QStringLiteral(". It is saved with ") + key + QLatin1Char('.');
+        return lost + (saving ? QStringLiteral(". It is saved with ") + key + QLatin1Char('.')
+                              : QStringLiteral(". It is ") + done + QLatin1Char('.'));
     if (c.end == LostEnd::NotStored)
-        return lost + QStringLiteral(", and the database did not keep it.");
-    return lost +
-           QStringLiteral(
-               ", and it could not be looked up again: whether it is stored is not "
-               "known. Look up ") +
-           key + QStringLiteral(" before saving it again.");
+        return lost + QStringLiteral(", and the database did not keep it") +
+               (saving ? QStringLiteral(".") : QStringLiteral(": nothing was ") + done + '.');
+    const QString again = saving                              ? QStringLiteral("saving")
+                          : work == core::SavedWork::Deleting ? QStringLiteral("deleting")
+                                                              : QStringLiteral("withdrawing");
+    return lost + QStringLiteral(", and it could not be looked up again: whether it is ") +
+           (saving ? QStringLiteral("stored") : done) + QStringLiteral(" is not known. Look up ") +
+           key + QStringLiteral(" before ") + again + QStringLiteral(" it again.");
 }
 
 // A screen's message of the case's end, compared whole.
 inline ScriptedPrompter& ExpectLostEndMessage(ScriptedPrompter& prompts, const LostCase& c,
-                                              const QString& what, const QString& key) {
-    return prompts.expectMessage(LostEndText(c, what, key));
+                                              const QString& what, const QString& key,
+                                              core::SavedWork work = core::SavedWork::Saving) {
+    return prompts.expectMessage(LostEndText(c, what, key, work));
 }
 
 // Runs a save whose commit the case cuts and checks what it tells: stored, the note;
 // not stored, or not known, its failure in those words (never the database's).
 inline void ExpectLostEnd(ScriptedPrompter& prompts, const LostCase& c, const QString& what,
-                          const QString& key, const std::function<void()>& save) {
-    if (c.end == LostEnd::Stored) ExpectLostEndMessage(prompts, c, what, key);
+                          const QString& key, const std::function<void()>& save,
+                          core::SavedWork work = core::SavedWork::Saving) {
+    if (c.end == LostEnd::Stored) ExpectLostEndMessage(prompts, c, what, key, work);
     try {
         save();
         EXPECT_EQ(c.end, LostEnd::Stored) << "told stored";
     } catch (const base::Error& e) {
         EXPECT_NE(c.end, LostEnd::Stored) << e.description().toStdString();
-        EXPECT_EQ(e.description(), LostEndText(c, what, key));
+        EXPECT_EQ(e.description(), LostEndText(c, what, key, work));
     }
 }
 
