@@ -77,7 +77,15 @@
 //   6.50 ms (0.97; ratio 2.09 / 2.95, the plain read 3.23 / 2.21 ms). What is left
 //   beside the plain read: the list's read of a whole block from the end (128 rows,
 //   with its shape, in one statement) where the screen shows 17, and the view's
-//   taking in the rows in place of those from the top.
+//   taking in the rows in place of those from the top. A second run (load 5-8):
+//   MariaDB List 5.11 / 5.11 ms (1.00; ratio 1.90 / 1.42), F3 5.96 / 6.03 ms (1.01;
+//   ratio 2.06 / 1.71); local List 3.94 / 5.24 / 6.18 ms (1.57), F3 2.80 / 2.76 /
+//   3.48 (1.24), beside plain reads of 4.60 / 4.30 / 4.41 and 3.76 / 2.09 / 2.38 ms.
+//   A third, the local file alone (load 8-10): List 3.41 / 3.12 / 3.52 ms (1.03;
+//   ratio 1.31 / 1.12 / 1.33), F3 2.69 / 3.09 / 3.29 ms (1.22; ratio 1.08 / 1.32 /
+//   1.62). At 10,000 the local count is often in before the key (the counted way:
+//   the view takes in the whole list), so the local growth compares two ways of a
+//   few milliseconds each.
 // - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
 //   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
 //   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 5.6 / 6.3

@@ -96,8 +96,9 @@ void EnsureStockMonths(db::Connection* conn = nullptr);
 // The carried stock before a month: for every pair whose head the condition keeps
 // (on the head's alias "h", "" for all), its code and kind and the balance and
 // line count of its last month before that month (the head's nothing when there
-// is none): "icode, tc, balance, linecount". Bound values, in order: the month
-// twice, then the condition's.
-QString StockMonthOpeningsSql(const QString& headCondition);
+// is none): "icode, tc, balance, linecount". Its bound values are appended to
+// `params`: the month's, then `conditionParams`.
+QString StockMonthOpeningsSql(db::Connection& conn, int month, const QString& headCondition,
+                              const db::Params& conditionParams, db::Params& params);
 
 }  // namespace core

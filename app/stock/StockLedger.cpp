@@ -87,12 +87,16 @@ double ItemOpeningBalance(const QString& icode, const base::DateTime& fromDate,
         // The month the opening stands on agrees with its lines first (lines an
         // earlier version wrote without it).
         core::CheckStockMonth(conn, core::StockMonthBefore(month), icode);
+        db::Params params;
+        const QString openings = core::StockMonthOpeningsSql(
+            conn, month, QStringLiteral("h.icode = ?"), {icode}, params);
+        params.insert(params.end(), {icode, monthStart, from});
         rs = conn.query(QStringLiteral("select sum(u.q) from (select o.balance as q from (") +
-                            core::StockMonthOpeningsSql(QStringLiteral("h.icode = ?")) +
-                            QStringLiteral(") o union all select labbilltr.qty * ") + weightSql() +
+                            openings + QStringLiteral(") o union all select labbilltr.qty * ") +
+                            weightSql() +
                             QStringLiteral(" as q from labbilltr where labbilltr.icode = ? and "
                                            "labbilltr.bdate >= ? and labbilltr.bdate < ?) u"),
-                        {month, month, icode, icode, monthStart, from});
+                        params);
     } else {
         rs = conn.query(QStringLiteral("select sum(labbilltr.qty * ") + weightSql() +
                             QStringLiteral(") from labbilltr where labbilltr.icode = ? and "
@@ -261,6 +265,17 @@ SummaryPlan planSummary(const SummaryRequest& q, bool carried) {
     return p;
 }
 
+// The carried openings of the summary's pairs (StockMonthOpeningsSql), its values
+// appended to `params`.
+QString summaryOpenings(db::Connection& conn, const SummaryRequest& q, int after,
+                        db::Params& params) {
+    db::Params headParams;
+    const QString heads =
+        summaryConditions(q, QStringLiteral("h.icode"), QStringLiteral("h.tc"), headParams)
+            .join(QStringLiteral(" and "));
+    return core::StockMonthOpeningsSql(conn, after, heads, headParams, params);
+}
+
 // The bytes a text cell holds as the database returned it.
 QByteArray storedBytes(const db::Recordset& rs, int row, int field) {
     const db::Recordset::Peek cell = rs.peek(row, field);
@@ -312,17 +327,14 @@ private:
 // nothing, and the database groups.
 std::optional<std::vector<SummaryRow>> summedHere(db::Connection& conn, const SummaryRequest& q,
                                                   const SummaryPlan& p) {
-    db::Params params{p.after, p.after};
-    const QString heads =
-        summaryConditions(q, QStringLiteral("h.icode"), QStringLiteral("h.tc"), params)
-            .join(QStringLiteral(" and "));
-    db::Recordset items =
-        conn.query(QStringLiteral("select o.icode, (select max(name) from labitemmast where "
-                                  "labitemmast.code = o.icode), sum(o.balance), sum(o.linecount), "
-                                  "count(distinct hex(o.icode)) from (") +
-                       core::StockMonthOpeningsSql(heads) +
-                       QStringLiteral(") o group by o.icode order by o.icode"),
-                   params);
+    db::Params params;
+    const QString openings = summaryOpenings(conn, q, p.after, params);
+    db::Recordset items = conn.query(
+        QStringLiteral("select o.icode, (select max(name) from labitemmast where "
+                       "labitemmast.code = o.icode), sum(o.balance), sum(o.linecount), "
+                       "count(distinct hex(o.icode)) from (") +
+            openings + QStringLiteral(") o group by o.icode order by o.icode"),
+        params);
     // Each item's quantities by part and weight (-1, 0, 1) and its lines by part.
     struct Sums {
         double opening = 0, carriedLines = 0;
@@ -407,14 +419,10 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
         // earlier version wrote without it).
         core::CheckStockMonth(conn, p.checked);
         if (std::optional<std::vector<SummaryRow>> rows = summedHere(conn, q, p)) return *rows;
-        params = {p.after, p.after};
         sql = QStringLiteral(
                   "select o.icode, o.balance as op, 0 as rc, 0 as iss, o.balance as cl, "
                   "o.linecount as n from (") +
-              core::StockMonthOpeningsSql(
-                  summaryConditions(q, QStringLiteral("h.icode"), QStringLiteral("h.tc"), params)
-                      .join(QStringLiteral(" and "))) +
-              QStringLiteral(") o union all ");
+              summaryOpenings(conn, q, p.after, params) + QStringLiteral(") o union all ");
     }
     // The lines summed by item, direction and part of the range first (a sort of
     // small rows), then weighed: a few rows an item, not every line.

@@ -24,8 +24,10 @@ namespace db {
 //
 // The count need not hold up the list: it can be worked out on a connection of
 // its own on another thread (countAside) while the list is read and searched,
-// and is taken in when done (countDone); only what needs it (the last rows, a
-// typed search found near no side whose value looks nearer the end) waits for it.
+// and is taken in when done (countDone); only what needs it (the last rows by
+// their numbers, a typed search found near no side whose value looks nearer the
+// end) waits for it. The last rows themselves can be read before it, from the end
+// (fromEnd).
 //
 // The connection must outlive the list. Rows are numbered from 0 in list order.
 class ListQuery {
