@@ -11,6 +11,7 @@
 #include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
 #include "app/messaging/ResultsSms.h"
 #include "platform/base/Error.h"
@@ -48,11 +49,14 @@ bool FrmsendSmsSettings::save() {
     try {
         db::Connection& conn = core::SharedConnection();
         // The old text goes only when the new one is stored.
-        core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from SMS_Setting"), &conn);
-            core::WriteRow(QStringLiteral("SMS_Setting"),
-                           {{QStringLiteral("code"), base::Value(txtProvider->text().trimmed())}},
-                           {}, {}, &conn);
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the SMS provider"), [&] {
+            core::InTransaction(conn, [&] {
+                core::ExecuteSql(QStringLiteral("delete from SMS_Setting"), &conn);
+                core::WriteRow(
+                    QStringLiteral("SMS_Setting"),
+                    {{QStringLiteral("code"), base::Value(txtProvider->text().trimmed())}}, {}, {},
+                    &conn);
+            });
         });
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("SMS Settings: saving the provider"), false, 1, &e);

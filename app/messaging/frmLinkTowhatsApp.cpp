@@ -18,6 +18,7 @@
 #include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
 #include "app/messaging/NamedControls.h"
 #include "app/messaging/StoredPasswords.h"
@@ -190,9 +191,11 @@ bool frmLinkTowhatsApp::save() {
             {QStringLiteral("mobprifix"), base::Value(txtmobprifix->text())}};
         db::Connection& conn = core::SharedConnection();
         // The old row goes only when the new one is stored.
-        core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from whatsappMsgSetting"), &conn, true);
-            core::WriteRow(QStringLiteral("whatsappMsgSetting"), row, {}, {}, &conn);
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the WhatsApp settings"), [&] {
+            core::InTransaction(conn, [&] {
+                core::ExecuteSql(QStringLiteral("delete from whatsappMsgSetting"), &conn, true);
+                core::WriteRow(QStringLiteral("whatsappMsgSetting"), row, {}, {}, &conn);
+            });
         });
     } catch (const base::Error& e) {
         core::ReportFailure(QStringLiteral("The WhatsApp settings were not saved."), e,

@@ -17,6 +17,7 @@
 #include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
 #include "app/messaging/NamedControls.h"
 #include "app/messaging/TagList.h"
@@ -264,9 +265,11 @@ bool frmSMSSetting::saveString() {
         const core::RowValues row{{QStringLiteral("stringID"), base::Value(1)},
                                   {QStringLiteral("SMSStr"), base::Value(txtSMSStr->text())},
                                   {QStringLiteral("IsChecked"), base::Value(0)}};
-        core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from SMSStrSetting"), &conn, true);
-            core::WriteRow(QStringLiteral("SMSStrSetting"), row, {}, {}, &conn);
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the SMS string"), [&] {
+            core::InTransaction(conn, [&] {
+                core::ExecuteSql(QStringLiteral("delete from SMSStrSetting"), &conn, true);
+                core::WriteRow(QStringLiteral("SMSStrSetting"), row, {}, {}, &conn);
+            });
         });
     } catch (const base::Error& e) {
         core::ReportFailure(QStringLiteral("The SMS string was not saved."), e,
@@ -288,14 +291,16 @@ bool frmSMSSetting::saveEvents() {
                 {QStringLiteral("ISSendSMS"), base::Value(on->isChecked() ? 1 : 0)},
                 {QStringLiteral("SMSText"), base::Value(text->text().trimmed())}};
         };
-        core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from SMSSetting"), &conn, true);
-            core::WriteRow(QStringLiteral("SMSSetting"),
-                           rowOf(1, "Sms On Lab Report", chkSMSLabReport, txtSMSLAbRpt), {}, {},
-                           &conn);
-            core::WriteRow(QStringLiteral("SMSSetting"),
-                           rowOf(2, "Sms On Report Print", chkSMSRptPrint, txtSMSRptPrint), {}, {},
-                           &conn);
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the SMS settings"), [&] {
+            core::InTransaction(conn, [&] {
+                core::ExecuteSql(QStringLiteral("delete from SMSSetting"), &conn, true);
+                core::WriteRow(QStringLiteral("SMSSetting"),
+                               rowOf(1, "Sms On Lab Report", chkSMSLabReport, txtSMSLAbRpt), {}, {},
+                               &conn);
+                core::WriteRow(QStringLiteral("SMSSetting"),
+                               rowOf(2, "Sms On Report Print", chkSMSRptPrint, txtSMSRptPrint), {},
+                               {}, &conn);
+            });
         });
     } catch (const base::Error& e) {
         core::ReportFailure(QStringLiteral("The SMS settings were not saved."), e,

@@ -14,6 +14,7 @@
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
 #include "app/messaging/NamedControls.h"
 #include "app/messaging/StoredPasswords.h"
@@ -164,9 +165,11 @@ bool frmmailsettings::save() {
             {QStringLiteral("EnableSSL"), base::Value(chkEnabledSSL->isChecked() ? 1 : 0)}};
         db::Connection& conn = core::SharedConnection();
         // The old row goes only when the new one is stored.
-        core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from MailSend"), &conn);
-            core::WriteRow(QStringLiteral("MailSend"), row, {}, {}, &conn);
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the e-mail settings"), [&] {
+            core::InTransaction(conn, [&] {
+                core::ExecuteSql(QStringLiteral("delete from MailSend"), &conn);
+                core::WriteRow(QStringLiteral("MailSend"), row, {}, {}, &conn);
+            });
         });
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("Email Setting: saving"), false, 1, &e);

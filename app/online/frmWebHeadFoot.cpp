@@ -18,6 +18,7 @@
 #include "app/core/Logs.h"
 #include "app/core/Lookups.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/ScreenMemory.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
@@ -349,29 +350,33 @@ bool frmWebHeadFoot::save() {
     db::Connection& conn = core::SharedConnection();
     try {
         // The settings and the row stand or fall together.
-        core::InTransaction(conn, [&] {
-            for (QWidget* w : boundControls())
-                if (w != chkwebrepsetting) updtvars(w, tagOf(w));
-            core::ExecuteSql(QStringLiteral("Delete From WebReportSettings"), &conn, true);
-            core::ColumnValues cols;
-            addCommonColumns(cols, rtfHeader, rtfFooter, chkreqlogo, zvlogoheight, zvLogoTop,
-                             zvlogowid, zvlogoleft);
-            core::AddColumnValue(cols, QStringLiteral("hideipdr"), checked(chkhdipd));
-            core::AddColumnValue(cols, QStringLiteral("shwrptld"), checked(chkdays));
-            core::AddColumnValue(cols, QStringLiteral("webref"), txtwebreff->text());
-            core::AddColumnValue(cols, QStringLiteral("txtrptld"), number(zvdays));
-            core::AddColumnValue(cols, QStringLiteral("hidereportpack"), checked(chkhidepack));
-            core::AddColumnValue(cols, QStringLiteral("Loginbased"), loginBased(optpatno, optboth));
-            core::SaveRecord(QStringLiteral("WebReportSettings"), QStringLiteral("I"), cols, {},
-                             &conn);
-            updtvars(chkwebrepsetting, tagOf(chkwebrepsetting));
-            updtvars(zvuptodate, tagOf(zvuptodate));
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the web report settings"), [&] {
+            core::InTransaction(conn, [&] {
+                for (QWidget* w : boundControls())
+                    if (w != chkwebrepsetting) updtvars(w, tagOf(w));
+                core::ExecuteSql(QStringLiteral("Delete From WebReportSettings"), &conn, true);
+                core::ColumnValues cols;
+                addCommonColumns(cols, rtfHeader, rtfFooter, chkreqlogo, zvlogoheight, zvLogoTop,
+                                 zvlogowid, zvlogoleft);
+                core::AddColumnValue(cols, QStringLiteral("hideipdr"), checked(chkhdipd));
+                core::AddColumnValue(cols, QStringLiteral("shwrptld"), checked(chkdays));
+                core::AddColumnValue(cols, QStringLiteral("webref"), txtwebreff->text());
+                core::AddColumnValue(cols, QStringLiteral("txtrptld"), number(zvdays));
+                core::AddColumnValue(cols, QStringLiteral("hidereportpack"), checked(chkhidepack));
+                core::AddColumnValue(cols, QStringLiteral("Loginbased"),
+                                     loginBased(optpatno, optboth));
+                core::SaveRecord(QStringLiteral("WebReportSettings"), QStringLiteral("I"), cols, {},
+                                 &conn);
+                updtvars(chkwebrepsetting, tagOf(chkwebrepsetting));
+                updtvars(zvuptodate, tagOf(zvuptodate));
+            });
         });
     } catch (const base::Error& e) {
         // The settings held in memory go back to the stored ones.
         core::LoadSettings();
-        core::LogError(QStringLiteral("Web report settings: ") + e.description(), false, 1, &e);
-        ui::msgBox(QStringLiteral("The web report settings were not saved: ") + e.description(),
+        // The database's own words (the driver's text, the statement) go to the log.
+        ui::msgBox(QStringLiteral("The web report settings were not saved. ") +
+                       core::LoggedFailureText(QStringLiteral("Web report settings"), e),
                    ui::OkOnly + ui::Exclamation);
         return false;
     }
@@ -424,8 +429,7 @@ void frmWebHeadFoot::showPackages() {
         loadGridPack();
         loadpackdata();
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Hidden packages: ") + e.description(), false, 1, &e);
-        ui::msgBox(e.description());
+        ui::msgBox(core::LoggedFailureText(QStringLiteral("Hidden packages"), e));
         return;
     }
     frmpack->show();
@@ -459,8 +463,7 @@ void frmWebHeadFoot::endPackageEdit() {
             name = core::LookupByCode(code, QStringLiteral("packmast"), hospitalLink(), nullptr,
                                       QStringLiteral("Name"));
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Hidden packages: ") + e.description(), false, 1, &e);
-        ui::msgBox(e.description());
+        ui::msgBox(core::LoggedFailureText(QStringLiteral("Hidden packages"), e));
         code.clear();
     }
     const int row = fgpack->row();
@@ -481,28 +484,28 @@ void frmWebHeadFoot::deletePackage() {
         loadGridPack();
         loadpackdata();
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Hidden packages: ") + e.description(), false, 1, &e);
-        ui::msgBox(e.description());
+        ui::msgBox(core::LoggedFailureText(QStringLiteral("Hidden packages"), e));
     }
 }
 
 bool frmWebHeadFoot::savePackages() {
     db::Connection& conn = core::SharedConnection();
     try {
-        core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from HideReportPackage"), &conn, true);
-            for (int r = 1; r < fgpack->rows(); ++r) {
-                const QString code = fgpack->textMatrix(r, 0);
-                if (code.trimmed().isEmpty()) continue;
-                core::ColumnValues cols;
-                core::AddColumnValue(cols, QStringLiteral("Code"), code);
-                core::SaveRecord(QStringLiteral("HideReportPackage"), QStringLiteral("I"), cols, {},
-                                 &conn);
-            }
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the hidden packages"), [&] {
+            core::InTransaction(conn, [&] {
+                core::ExecuteSql(QStringLiteral("delete from HideReportPackage"), &conn, true);
+                for (int r = 1; r < fgpack->rows(); ++r) {
+                    const QString code = fgpack->textMatrix(r, 0);
+                    if (code.trimmed().isEmpty()) continue;
+                    core::ColumnValues cols;
+                    core::AddColumnValue(cols, QStringLiteral("Code"), code);
+                    core::SaveRecord(QStringLiteral("HideReportPackage"), QStringLiteral("I"), cols,
+                                     {}, &conn);
+                }
+            });
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Hidden packages: ") + e.description(), false, 1, &e);
-        ui::msgBox(e.description());
+        ui::msgBox(core::LoggedFailureText(QStringLiteral("Hidden packages"), e));
         return false;
     }
     ui::msgBox(QStringLiteral("Saved Successfully"));
@@ -548,19 +551,21 @@ frmwebreport::frmwebreport(QWidget* parent) : QWidget(parent) {
 bool frmwebreport::save() {
     db::Connection& conn = core::SharedConnection();
     try {
-        core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("Delete From WebReportSettings"), &conn, true);
-            core::ColumnValues cols;
-            addCommonColumns(cols, rtfHeader, rtfFooter, chkreqlogo, zvlogoheight, zvLogoTop,
-                             zvlogowid, zvlogoleft);
-            core::AddColumnValue(cols, QStringLiteral("webref"), txtwebreff->text());
-            core::AddColumnValue(cols, QStringLiteral("Loginbased"), loginBased(optpatno, optboth));
-            core::SaveRecord(QStringLiteral("WebReportSettings"), QStringLiteral("I"), cols, {},
-                             &conn);
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the web report settings"), [&] {
+            core::InTransaction(conn, [&] {
+                core::ExecuteSql(QStringLiteral("Delete From WebReportSettings"), &conn, true);
+                core::ColumnValues cols;
+                addCommonColumns(cols, rtfHeader, rtfFooter, chkreqlogo, zvlogoheight, zvLogoTop,
+                                 zvlogowid, zvlogoleft);
+                core::AddColumnValue(cols, QStringLiteral("webref"), txtwebreff->text());
+                core::AddColumnValue(cols, QStringLiteral("Loginbased"),
+                                     loginBased(optpatno, optboth));
+                core::SaveRecord(QStringLiteral("WebReportSettings"), QStringLiteral("I"), cols, {},
+                                 &conn);
+            });
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Web report settings: ") + e.description(), false, 1, &e);
-        ui::msgBox(e.description());
+        ui::msgBox(core::LoggedFailureText(QStringLiteral("Web report settings"), e));
         return false;
     }
     ui::msgBox(QStringLiteral("Data Saved"));
