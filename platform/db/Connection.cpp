@@ -374,7 +374,21 @@ constexpr std::chrono::milliseconds kWorkTold{100};
 
 template <class Step>
 auto Connection::onServer(Step step, const WaitProbe* fixed) -> decltype(step()) {
-    if (!watcher_ || !watcher_->watchesHere()) return step();
+    if (!watcher_ || !watcher_->watchesHere()) {
+        // Untold, where it was begun, but a server that answers nothing is given up
+        // after the same bound as under a window.
+        if (!backend_ || isLocalFile() || fixed) return step();
+        const std::function<bool()> cut = backend_->cutter();
+        if (!cut) return step();
+        const WaitProbe probe = waitProbe();
+        if constexpr (std::is_void_v<decltype(step())>) {
+            runBounded([&] { step(); }, probe, cut);
+        } else {
+            std::optional<decltype(step())> result;
+            runBounded([&] { result.emplace(step()); }, probe, cut);
+            return std::move(*result);
+        }
+    }
     if (stepping_) throw stillStepping();
     stepping_ = true;
     // The watcher stays for the step, whatever the step does to the connection's.

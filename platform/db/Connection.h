@@ -222,10 +222,12 @@ public:
     // statement, a prepared one's run, the begin, commit and rollback, the catalogue,
     // connecting again), so that a window shows the wait and repaints: the wait
     // window of every step that waits, the schema step's window of its long
-    // statements. Without one each step runs on the calling thread and nothing is
-    // told. A server's step runs on a thread kept for it (the driver's call blocks and
-    // cannot be called back) while the calling thread tells the watcher about every
-    // 100 ms what the step has met (StepWait); the local file's runs on the calling
+    // statements. Without one (or on a thread it does not watch) each step runs on
+    // the calling thread and nothing is told, but a server that answers nothing ends
+    // it at the same bound (noAnswerSeconds) as a watched one. A server's step runs
+    // on a thread kept for it (the driver's call blocks and cannot be called back)
+    // while the calling thread tells the watcher about every 100 ms what the step
+    // has met (StepWait); the local file's runs on the calling
     // thread, which is told from inside the file's own waits (the busy handler, while
     // another connection holds the write lock) and, for a watcher that asks for it,
     // from inside its work (SQLite's progress handler). Either way what the step met

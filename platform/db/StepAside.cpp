@@ -1,5 +1,6 @@
 #include "StepAside.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -184,53 +185,139 @@ int msBetween(Clock::time_point from, Clock::time_point to) {
 
 }  // namespace
 
+namespace {
+
+// What a step has met of the server's answers so far, looked at from time to time while
+// it runs: what the server last told it waits for, how long the server has answered
+// nothing, and the connection ended under it once that reaches the bound.
+class Bound {
+public:
+    Bound(const WaitProbe& probe, const std::function<bool()>& cut)
+        : probe_(probe), cut_(cut), bound_(std::chrono::seconds(noAnswerSeconds())) {}
+    const Clock::time_point since = Clock::now();
+
+    StepWait look() {
+        const auto now = Clock::now();
+        if (asking_ && asking_->answer.load() >= 0) {
+            wait_.what = WaitFor(asking_->answer.load());
+            if (wait_.what != WaitFor::NoAnswer)
+                unansweredSince_.reset();
+            else if (!unansweredSince_)
+                unansweredSince_ = asking_->asked;
+            lastAsked_ = asking_->asked;
+            asking_.reset();
+        }
+        // Asked once the step has run a while, then every few seconds; while the server
+        // answers nothing, at once again, so that its silence is measured throughout.
+        if (!asking_ && now - since >= kAskAfter &&
+            (unansweredSince_ || lastAsked_ == since || now - lastAsked_ >= kAskAgain))
+            asking_ = Questions::get().ask(probe_);
+        wait_.waitedMs = msBetween(since, now);
+        wait_.unansweredMs = unansweredSince_ ? msBetween(*unansweredSince_, now) : 0;
+        wait_.endsAfterMs = cut_ && !cutMade_ ? int(bound_.count() * 1000) : 0;
+        if (unansweredSince_ && !cutMade_ && cut_ && now - *unansweredSince_ >= bound_) {
+            cutMade_ = true;
+            // A connection that cannot be ended so is waited for as before.
+            if (!cut_()) wait_.endsAfterMs = 0;
+        }
+        return wait_;
+    }
+
+private:
+    const WaitProbe& probe_;
+    const std::function<bool()>& cut_;
+    const std::chrono::seconds bound_;
+    StepWait wait_;
+    std::shared_ptr<Asking> asking_;
+    Clock::time_point lastAsked_ = since;
+    // The start of the first question of those the server has answered nothing since.
+    std::optional<Clock::time_point> unansweredSince_;
+    bool cutMade_ = false;
+};
+
+// The steps that run untold where they were begun, looked at by one thread of its own
+// about every 100 ms while any runs, asleep while none does. A step is looked at only
+// while it is kept here, so its connection is never ended once the step is over.
+class Guard {
+public:
+    static Guard& get() {
+        static Guard g;
+        return g;
+    }
+    void add(Bound& b) {
+        std::lock_guard lock(m_);
+        steps_.push_back(&b);
+        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+        // Most steps end long before their first look: the thread is woken only when
+        // it sleeps for want of steps.
+        if (idle_) cv_.notify_all();
+    }
+    void remove(Bound& b) {
+        std::lock_guard lock(m_);
+        steps_.erase(std::find(steps_.begin(), steps_.end(), &b));
+    }
+    ~Guard() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    Guard() = default;
+    void loop() {
+        std::unique_lock lock(m_);
+        while (!stop_) {
+            if (steps_.empty()) {
+                idle_ = true;
+                cv_.wait(lock, [this] { return stop_ || !steps_.empty(); });
+                idle_ = false;
+                continue;
+            }
+            cv_.wait_for(lock, kTell, [this] { return stop_; });
+            for (Bound* b : steps_) b->look();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::vector<Bound*> steps_;
+    bool idle_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
 void runAside(const std::function<void()>& step, const WaitProbe& probe,
               const std::function<bool()>& cut, Connection::StepWatcher& watcher) {
-    const auto since = Clock::now();
     Ending ending;
-    if (!StepThread::get().start(step, ending)) return step();
+    if (!StepThread::get().start(step, ending)) return runBounded(step, probe, cut);
+    Bound bound(probe, cut);
     if (ending.waitFor(kTell)) {
         if (ending.failure) std::rethrow_exception(ending.failure);
         return;
     }
-    StepWait wait;
-    std::shared_ptr<Asking> asking;
-    auto lastAsked = since;
-    // The start of the first question of those the server has answered nothing since.
-    std::optional<Clock::time_point> unansweredSince;
-    bool cutMade = false;
-    const auto bound = std::chrono::seconds(noAnswerSeconds());
     struct Told {
         Connection::StepWatcher& watcher;
         ~Told() { watcher.ended(); }
     } told{watcher};
     do {
-        const auto now = Clock::now();
-        if (asking && asking->answer.load() >= 0) {
-            wait.what = WaitFor(asking->answer.load());
-            if (wait.what != WaitFor::NoAnswer)
-                unansweredSince.reset();
-            else if (!unansweredSince)
-                unansweredSince = asking->asked;
-            lastAsked = asking->asked;
-            asking.reset();
-        }
-        // Asked once the step has run a while, then every few seconds; while the server
-        // answers nothing, at once again, so that its silence is measured throughout.
-        if (!asking && now - since >= kAskAfter &&
-            (unansweredSince || lastAsked == since || now - lastAsked >= kAskAgain))
-            asking = Questions::get().ask(probe);
-        wait.waitedMs = msBetween(since, now);
-        wait.unansweredMs = unansweredSince ? msBetween(*unansweredSince, now) : 0;
-        wait.endsAfterMs = cut && !cutMade ? int(bound.count() * 1000) : 0;
-        if (unansweredSince && !cutMade && cut && now - *unansweredSince >= bound) {
-            cutMade = true;
-            // A connection that cannot be ended so is waited for as before.
-            if (!cut()) wait.endsAfterMs = 0;
-        }
-        watcher.waiting(wait);
+        watcher.waiting(bound.look());
     } while (!ending.waitFor(kTell));
     if (ending.failure) std::rethrow_exception(ending.failure);
+}
+
+void runBounded(const std::function<void()>& step, const WaitProbe& probe,
+                const std::function<bool()>& cut) {
+    if (!cut) return step();
+    Bound bound(probe, cut);
+    struct Kept {
+        Bound& bound;
+        explicit Kept(Bound& b) : bound(b) { Guard::get().add(bound); }
+        ~Kept() { Guard::get().remove(bound); }
+    } kept(bound);
+    step();
 }
 
 }  // namespace db

@@ -16,8 +16,16 @@ namespace db {
 // step (which then fails as a lost connection). A `cut` that cannot (false, or none)
 // leaves the step to end by itself. When the kept thread is busy with another step (one
 // of another connection, begun from an event let through meanwhile), the step runs on
-// the calling thread, untold.
+// the calling thread, untold, as runBounded runs it.
 void runAside(const std::function<void()>& step, const WaitProbe& probe,
               const std::function<bool()>& cut, Connection::StepWatcher& watcher);
+
+// Runs `step` on the calling thread, untold (a step without a watcher, or begun on
+// another thread than the program's), with the same bound of a server's silence: a
+// thread of the data layer's asks `probe` as runAside does and, once the server has
+// answered nothing for noAnswerSeconds(), `cut` ends the connection under the step.
+// Without a `cut` the step just runs.
+void runBounded(const std::function<void()>& step, const WaitProbe& probe,
+                const std::function<bool()>& cut);
 
 }  // namespace db

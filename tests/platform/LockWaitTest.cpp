@@ -330,3 +330,36 @@ TEST(ServerSilence, TheNewConnectionReadsOnlyOnceTheLostSessionHasEnded) {
               1);
     if (letGo.joinable()) letGo.join();
 }
+
+// A step begun on a thread of its own runs there, untold and without a window, on a
+// connection of that thread's (as a count worked out aside opens): a server that
+// answers nothing ends it as a lost connection at the same bound, and once the server
+// goes on the next connection works.
+TEST(ServerSilence, AStepOnAnotherThreadTheServerNeverAnswersEndsAtTheBound) {
+    if (!testsupport::ServerOfItsOwn())
+        GTEST_SKIP() << "stopping the server needs a MariaDB server of its own "
+                        "(CORV_MARIADB_ALONE=1)";
+    constexpr int kBound = 2;
+    SilenceBound bound(kBound);
+    testsupport::MariaDbDatabase server;
+    REQUIRE_MARIADB(server);
+    const db::Connection::Opener open = server.connection()->another();
+    ErrorKind kind = ErrorKind::Other;
+    qint64 tookMs = 0;
+    std::thread aside([&] {
+        std::unique_ptr<db::Connection> own = open();
+        own->query(QStringLiteral("select 1"));
+        if (!testsupport::FreezeServer()) return;
+        QElapsedTimer took;
+        took.start();
+        kind = kindOf(
+            [&] { own->query(QStringLiteral("select count(*) from information_schema.tables")); });
+        tookMs = took.elapsed();
+        testsupport::FreezeServer(false);
+        EXPECT_EQ(open()->query(QStringLiteral("select 2")).value(0).toInteger(), 2);
+    });
+    aside.join();
+    testsupport::FreezeServer(false);
+    EXPECT_EQ(kind, ErrorKind::ConnectionLost);
+    EXPECT_LT(tookMs, (1 + kBound + 3 + 2) * 1000);
+}
