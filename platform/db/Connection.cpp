@@ -383,6 +383,7 @@ auto Connection::onServer(Step step, const WaitProbe* fixed) -> decltype(step())
         const WaitProbe probe = waitProbe();
         if constexpr (std::is_void_v<decltype(step())>) {
             runBounded([&] { step(); }, probe, cut);
+            return;
         } else {
             std::optional<decltype(step())> result;
             runBounded([&] { result.emplace(step()); }, probe, cut);
