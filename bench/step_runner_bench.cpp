@@ -1,4 +1,4 @@
-// The program's step runner (core::ShowDatabaseWaits, so that a step that waits shows
+// The program's step watcher (core::ShowDatabaseWaits, so that a step that waits shows
 // its window) beside the same work without it, on the local file, where a step costs
 // least: saves of 60 rows with their values in one transaction each, and rows read by
 // key one statement at a time as a save reads them. Goal: at most 1.5x the work

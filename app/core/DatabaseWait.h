@@ -10,10 +10,12 @@ namespace core {
 
 // The window of a step of the database that has waited about a second: what it waits
 // for (as the server tells it), how long it has waited so far and, for a lock, when
-// the wait ends; a sign turns while it waits. The program's thread shows it while the
-// step runs on a thread of its own (ShowDatabaseWaits), so it repaints. It has no
-// button and takes no key: a statement cannot be stopped halfway, and the session's
-// bound (db::lockWaitSeconds) ends a wait for a lock.
+// the wait ends; for a server that answers nothing, how long it has not and when the
+// connection is given up; a sign turns while it waits. The program's thread shows it
+// while the step runs on a thread of its own (ShowDatabaseWaits), so it repaints. It
+// has no button and takes no key: a statement cannot be stopped halfway, the
+// session's bound (db::lockWaitSeconds) ends a wait for a lock, and the data layer's
+// (db::noAnswerSeconds) a server that answers nothing.
 class DatabaseWaitWindow : public QDialog {
     Q_OBJECT
 public:
@@ -24,8 +26,8 @@ public:
 
     void waitingFor(db::WaitFor what);
     db::WaitFor what() const { return what_; }
-    // The seconds waited so far; the sign moves on.
-    void waited(int seconds);
+    // What the step has met so far; the sign moves on.
+    void waited(const db::StepWait& wait);
     // The words for what a step waits for, as lblwaitfor shows them.
     static QString textFor(db::WaitFor what);
     // The step has ended: the window may close.
@@ -38,23 +40,19 @@ protected:
 private:
     void fitText();
     db::WaitFor what_ = db::WaitFor::Server;
-    int seconds_ = 0;
+    db::StepWait wait_;
     int turns_ = 0;
     bool ended_ = false;
 };
 
-// Sets the connection's step runner (Connection::setStepRunner): a step of a server
-// runs on a thread of its own while the program's thread waits for it (RunShowingWait);
-// one that has not ended after about a second shows the DatabaseWaitWindow until it
-// ends, the window's text from the connection's probe, asked again every few seconds.
-// A step of the local file runs on the program's thread, and one that waits for the
-// file's write lock shows the window from that wait. Meanwhile the program's thread
-// repaints its windows and takes no keys, clicks or timers: nothing else the program
-// does reaches the database while a step waits. A step begun elsewhere than on the
-// program's thread runs where it was begun, without a window.
+// Sets the connection's step watcher (Connection::setStepWatcher): a step that has
+// not ended after about a second shows the DatabaseWaitWindow until it ends, its
+// text from what the connection tells of the step (the server's probe, asked again
+// every few seconds; the local file's wait for its write lock). Meanwhile the
+// program's thread repaints its windows and takes no keys, clicks or timers: nothing
+// else the program does reaches the database while a step waits. A step begun
+// elsewhere than on the program's thread runs where it was begun, without a window.
 void ShowDatabaseWaits(db::Connection& conn);
-// A server's step as the runner runs it.
-void RunShowingWait(const std::function<void()>& step, const db::WaitProbe& probe);
 
 // Told whenever a wait window shows or changes, while it shows: a test reads it there.
 using WaitWindowWatcher = std::function<void(DatabaseWaitWindow&)>;

@@ -24,6 +24,12 @@ public:
     virtual bool atEnd() const = 0;
 };
 
+// A session of a server, as the server numbers it, and the server it is of.
+struct ServerSession {
+    QString server;
+    std::int64_t id = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -64,6 +70,19 @@ public:
     virtual QString localFilePath() const { return {}; }
     // What a step of this connection waits for, asked on another thread while it runs.
     virtual WaitProbe waitProbe() const { return {}; }
+    // This connection's session on its server; nothing where the server cannot tell.
+    virtual std::optional<ServerSession> session() const { return std::nullopt; }
+    // Made in place of a connection that was lost: waits (a few seconds at most) until
+    // the lost one's session has ended on the server, where it is this one's server.
+    // A server that stopped answering may still hold the lost session's last command
+    // (a commit) and run it once it goes on: what this connection then reads of the
+    // lost work is what the server keeps.
+    virtual void outlive(const ServerSession&) {}
+    // Ends the connection under a step that runs on another thread, so that the step
+    // fails at once as a lost connection (the server answers nothing): callable from
+    // any thread while the backend lives; false when it could not. None where the
+    // backend cannot.
+    virtual std::function<bool()> cutter() const { return {}; }
     // The local file: told on the step's own thread, while a step waits for another
     // connection's write lock, how long it has waited so far (nothing for none).
     virtual void setWaitTold(const std::function<void(int waitedMs)>*) {}

@@ -6,12 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <future>
 #include <thread>
 #include <type_traits>
 
 #include "Backend.h"
 #include "JetSql.h"
+#include "StepAside.h"
 #include "platform/base/WholeCharacters.h"
 
 namespace db {
@@ -25,7 +25,16 @@ std::uint64_t nextSchemaGeneration() {
 }
 
 std::atomic<int> g_lockWaitSeconds{60};
+std::atomic<int> g_noAnswerSeconds{30};
 }  // namespace
+
+int noAnswerSeconds() {
+    return g_noAnswerSeconds.load();
+}
+
+void setNoAnswerSeconds(int seconds) {
+    g_noAnswerSeconds.store(std::max(seconds, 1));
+}
 
 int lockWaitSeconds() {
     return g_lockWaitSeconds.load();
@@ -283,6 +292,14 @@ const QString kTransactionLost = QStringLiteral(
 bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transactionLost) {
     const bool mayAsk = lostHandler_ && !openString_.isEmpty();
     if (transactionLost) alreadyEnded_ = true;
+    // While the user is asked (a window whose events go on) and the connection is
+    // made again, a call that reaches this connection is refused: it would meet the
+    // lost connection's remains and ask again, a question over the question.
+    mending_ = true;
+    struct Mended {
+        bool& mending;
+        ~Mended() { mending = false; }
+    } mended{mending_};
     DbError last = lost;
     for (;;) {
         if (!mayAsk || !lostHandler_(last)) {
@@ -319,78 +336,98 @@ constexpr int kReopenSeconds = 10;
 void Connection::reopen() {
     const QString open = openString_;
     const Dialect dialect = dialect_;
+    const WaitProbe connecting = WaitProbe::answering(WaitFor::Connecting);
+    const std::optional<ServerSession> lost = backend_ ? backend_->session() : std::nullopt;
+    // The lost connection goes first: the server sees its end sooner, and nothing
+    // of it is left to be met.
+    backend_.reset();
     backend_ = onServer(
         [&] {
             const auto until =
                 std::chrono::steady_clock::now() + std::chrono::seconds(kReopenSeconds);
             for (;;) {
                 try {
-                    return openOdbcBackend(open, dialect);
+                    std::unique_ptr<Backend> fresh = openOdbcBackend(open, dialect);
+                    if (lost) fresh->outlive(*lost);
+                    return fresh;
                 } catch (const DbError&) {
                     if (std::chrono::steady_clock::now() >= until) throw;
                 }
                 std::this_thread::sleep_for(std::chrono::seconds(1));
             }
         },
-        WaitProbe::answering(WaitFor::Connecting));
+        &connecting);
 }
 
 WaitProbe Connection::waitProbe() const {
     return backend_ ? backend_->waitProbe() : WaitProbe();
 }
 
-void Connection::setStepRunner(std::shared_ptr<StepRunner> runner) {
-    runner_ = std::move(runner);
-    fileWait_ = nullptr;
-    if (runner_)
-        fileWait_ = [runner = runner_.get()](int waitedMs) {
-            runner->waiting(waitedMs, WaitFor::File);
-        };
+void Connection::setStepWatcher(std::shared_ptr<StepWatcher> watcher) {
+    watcher_ = std::move(watcher);
 }
 
-// While the busy pump is set (a long run of statements with its own window), the
-// pump shows the wait; else the runner does.
-template <class Step>
-auto Connection::stepped(Step step) -> decltype(step()) {
-    if (pump_) return whileBusy(step);
-    return onServer(step);
-}
+namespace {
+// How often the local file's work is told to a watcher that asks for it.
+constexpr std::chrono::milliseconds kWorkTold{100};
+}  // namespace
 
 template <class Step>
-auto Connection::onServer(Step step) -> decltype(step()) {
-    if (!runner_) return step();
-    return onServer(step, backend_ && !isLocalFile() ? waitProbe() : WaitProbe());
-}
-
-template <class Step>
-auto Connection::onServer(Step step, const WaitProbe& probe) -> decltype(step()) {
-    if (!runner_) return step();
+auto Connection::onServer(Step step, const WaitProbe* fixed) -> decltype(step()) {
+    if (!watcher_ || !watcher_->watchesHere()) return step();
     if (stepping_) throw stillStepping();
     stepping_ = true;
+    // The watcher stays for the step, whatever the step does to the connection's.
+    const std::shared_ptr<StepWatcher> watcher = watcher_;
     struct Ended {
         bool& stepping;
         // The local file's: told of its waits during this step only, and that it is over.
-        Backend* file;
-        StepRunner* told;
+        Backend* file = nullptr;
+        bool work = false;
+        bool told = false;
+        StepWatcher* watcher = nullptr;
         ~Ended() {
             stepping = false;
             if (!file) return;
             file->setWaitTold(nullptr);
-            told->ended();
+            if (work) file->callWhileRunning({});
+            if (told) watcher->ended();
         }
-    } ended{stepping_, nullptr, nullptr};
+    } ended{stepping_};
     using Result = decltype(step());
     if (backend_ && isLocalFile()) {
-        backend_->setWaitTold(&fileWait_);
         ended.file = backend_.get();
-        ended.told = runner_.get();
+        ended.watcher = watcher.get();
+        // The window of a wait goes once the step has ended, and only a step whose
+        // wait or work was told has one.
+        const std::function<void(int)> fileWait = [&ended](int waitedMs) {
+            ended.told = true;
+            ended.watcher->waiting(StepWait{waitedMs, WaitFor::File, 0, 0});
+        };
+        backend_->setWaitTold(&fileWait);
+        if (watcher->watchesWork()) {
+            using Clock = std::chrono::steady_clock;
+            const auto since = Clock::now();
+            ended.work = backend_->callWhileRunning([&ended, since, last = since]() mutable {
+                const auto now = Clock::now();
+                if (now - last < kWorkTold) return;
+                last = now;
+                ended.told = true;
+                ended.watcher->waiting(StepWait{
+                    int(std::chrono::duration_cast<std::chrono::milliseconds>(now - since)
+                            .count()),
+                    WaitFor::Server, 0, 0});
+            });
+        }
         return step();
     }
+    const WaitProbe probe = fixed ? *fixed : waitProbe();
+    const std::function<bool()> cut = fixed || !backend_ ? nullptr : backend_->cutter();
     if constexpr (std::is_void_v<Result>) {
-        runner_->run([&] { step(); }, probe);
+        runAside([&] { step(); }, probe, cut, *watcher);
     } else {
         std::optional<Result> result;
-        runner_->run([&] { result.emplace(step()); }, probe);
+        runAside([&] { result.emplace(step()); }, probe, cut, *watcher);
         return std::move(*result);
     }
 }
@@ -428,9 +465,10 @@ QString Connection::defaultDatabase() const {
 }
 
 void Connection::requireOpen() const {
-    // The runner's window lets events through while a step waits; one that reaches
-    // this connection then is refused before it touches anything of the step's.
-    if (stepping_) throw stillStepping();
+    // The watcher's window lets events through while a step waits, and so does the
+    // question after a loss; one that reaches this connection then is refused before
+    // it touches anything of the step's or of the loss's.
+    if (stepping_ || mending_) throw stillStepping();
     if (backend_) return;
     if (lost_)
         throw DbError(ErrorKind::NotOpen,
@@ -442,14 +480,11 @@ void Connection::requireOpen() const {
 
 void Connection::requireUsable() const {
     requireOpen();
-    if (busy_)
-        throw DbError(ErrorKind::Other,
-                      QStringLiteral("The database connection is busy with a statement."));
     if (endedLevels_ > 0) throw *refusal_;
 }
 
 int Connection::levelForPrepared() const {
-    if (stepping_) throw stillStepping();
+    if (stepping_ || mending_) throw stillStepping();
     if (endedLevels_ > 0) throw *refusal_;
     return backendLevel();
 }
@@ -495,7 +530,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     for (;;) {
         const int level = backendLevel();
         try {
-            return stepped([&] { return backend_->query(sql, params); });
+            return onServer([&] { return backend_->query(sql, params); });
         } catch (const DbError& e) {
             const DbError failure = asWritten(e, sql);
             if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -509,7 +544,7 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     noteStatement(sql, params);
     const int level = backendLevel();
     try {
-        return stepped([&] { return backend_->execute(sql, params); });
+        return onServer([&] { return backend_->execute(sql, params); });
     } catch (const DbError& e) {
         const DbError failure = asWritten(e, sql);
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -527,7 +562,7 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
     if (changed) changed->clear();
     const int level = backendLevel();
     try {
-        stepped([&] { backend_->executeTogether(statements, ran, changed); });
+        onServer([&] { backend_->executeTogether(statements, ran, changed); });
     } catch (const DbError& e) {
         if (failed) *failed = ran;
         const DbError failure = asWritten(e, statements.value(ran));
@@ -645,7 +680,7 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
-    if (stepping_) throw stillStepping();
+    if (stepping_ || mending_) throw stillStepping();
     // What the lost connection held was undone by the server with it, and what the
     // server ended it undid itself.
     if (endedLevels_ > 0) {
@@ -700,42 +735,6 @@ auto Connection::againAfterLoss(Step step) -> decltype(step()) {
             if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw;
         }
     }
-}
-
-namespace {
-// How often the busy pump is called while a statement runs.
-constexpr std::chrono::milliseconds kEvery{100};
-}  // namespace
-
-template <class Step>
-auto Connection::whileBusy(Step step) -> decltype(step()) {
-    if (!pump_ || busy_) return step();
-    busy_ = true;
-    struct Idle {
-        bool& busy;
-        ~Idle() { busy = false; }
-    } idle{busy_};
-    using Clock = std::chrono::steady_clock;
-    const BusyPump pump = pump_;
-    auto last = Clock::now();
-    const auto tick = [&pump, &last] {
-        const auto now = Clock::now();
-        if (now - last < kEvery) return;
-        last = now;
-        pump();
-    };
-    if (backend_->callWhileRunning(tick)) {
-        struct Untick {
-            Backend& b;
-            ~Untick() { b.callWhileRunning({}); }
-        } untick{*backend_};
-        return step();
-    }
-    // The connection is used by one thread at a time: this one only waits and pumps
-    // (busy_ refuses its statements) while the other sends the statement.
-    auto answer = std::async(std::launch::async, step);
-    while (answer.wait_for(kEvery) != std::future_status::ready) pump();
-    return answer.get();
 }
 
 QStringList Connection::tables() {

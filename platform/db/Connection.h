@@ -55,6 +55,26 @@ private:
     std::function<WaitFor()> ask_;
 };
 
+// How long a server's step may go without the server answering anything, a new
+// connection to it included, before the connection is given up under it as lost (a
+// server that hangs keeps the connection open and answers nothing): half a minute
+// unless set otherwise. A step that takes long on a server that answers (a change of
+// a large table, a long report, a backup) is never ended so.
+int noAnswerSeconds();
+void setNoAnswerSeconds(int seconds);
+
+// What a step that has not ended has met so far, as its connection's watcher is told.
+struct StepWait {
+    // Since the step began; the local file's: since its wait for the write lock began
+    // (what == File), or since its work began.
+    int waitedMs = 0;
+    WaitFor what = WaitFor::Server;  // as the database last told
+    // How long the server has answered nothing (what == NoAnswer), and after how long
+    // without an answer the connection is given up (0 where nothing can end it).
+    int unansweredMs = 0;
+    int endsAfterMs = 0;
+};
+
 class Backend;
 class Connection;
 class StatementBackend;
@@ -198,40 +218,37 @@ public:
     using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
-    // What the program does around each step that talks to the database (a
+    // What the program does while a step that talks to the database has not ended (a
     // statement, a prepared one's run, the begin, commit and rollback, the catalogue,
-    // connecting again), so that a step that waits is shown while it waits. Without
-    // one each step runs on the calling thread and nothing is told. A step is never
-    // run while another of this connection runs: a call that reaches the connection
-    // meanwhile (from an event handled while a window shows) is refused.
-    class StepRunner {
+    // connecting again), so that a window shows the wait and repaints: the wait
+    // window of every step that waits, the schema step's window of its long
+    // statements. Without one each step runs on the calling thread and nothing is
+    // told. A server's step runs on a thread kept for it (the driver's call blocks and
+    // cannot be called back) while the calling thread tells the watcher about every
+    // 100 ms what the step has met (StepWait); the local file's runs on the calling
+    // thread, which is told from inside the file's own waits (the busy handler, while
+    // another connection holds the write lock) and, for a watcher that asks for it,
+    // from inside its work (SQLite's progress handler). Either way what the step met
+    // (a failure, a lost connection, whose question is asked) is met on the calling
+    // thread as before. A step is never run while another of this connection runs: a
+    // call that reaches the connection meanwhile (from the watcher, or an event it
+    // let through) is refused before it touches anything of the step's.
+    class StepWatcher {
     public:
-        virtual ~StepRunner() = default;
-        // A server's step: runs it and returns once it has ended, raising its
-        // failure (the program's runs it on a thread of its own while the calling
-        // thread shows what it waits for, from the probe, and repaints).
-        virtual void run(const std::function<void()>& step, const WaitProbe& probe) = 0;
-        // The local file's steps run on the calling thread, where a step costs less
-        // than a hand-over to another would; a step that waits for the file's write
-        // lock tells it there every few milliseconds while it waits, with how long
-        // it has waited, and ended() once the step is over.
-        virtual void waiting(int waitedMs, WaitFor what) = 0;
-        virtual void ended() = 0;
+        virtual ~StepWatcher() = default;
+        // Whether steps called on the current thread are watched; the others run
+        // where they are called, untold (a step begun on another thread than the
+        // program's, without a window).
+        virtual bool watchesHere() const { return true; }
+        // Whether the local file's steps are told while they work, not only while
+        // they wait for another connection's write lock.
+        virtual bool watchesWork() const { return false; }
+        virtual void waiting(const StepWait& wait) = 0;
+        // Once after a step whose wait was told.
+        virtual void ended() {}
     };
-    void setStepRunner(std::shared_ptr<StepRunner> runner);
-    // While a pump is set, every statement this connection sends (query, execute,
-    // executeTogether) has the pump called on the caller's thread about every
-    // 100 ms until the database answers, so that a window repaints during one long
-    // statement (an index made on a million rows). The local file calls it from
-    // SQLite's progress handler, inside the statement; a server connection sends
-    // the statement from a thread of its own while the caller's thread pumps, and
-    // meets what the statement met (a failure, a lost connection) on the caller's
-    // thread as before. The pump must not use this connection: a statement, a
-    // prepare or a transaction's step asked of it meanwhile is refused. An empty
-    // pump ends it. While a pump is set, the statements go through it and not
-    // through the step runner.
-    using BusyPump = std::function<void()>;
-    void setBusyPump(BusyPump pump) { pump_ = std::move(pump); }
+    void setStepWatcher(std::shared_ptr<StepWatcher> watcher);
+    const std::shared_ptr<StepWatcher>& stepWatcher() const { return watcher_; }
 
     // Nested calls nest: only the outermost commit makes the changes last.
     void beginTransaction();
@@ -350,23 +367,16 @@ private:
     int levelForPrepared() const;
     template <class Step>
     auto againAfterLoss(Step step) -> decltype(step());
-    // The step through the runner (setStepRunner), with what the backend can tell of
-    // its wait; as it is without a runner.
+    // The step watched (setStepWatcher), with what the backend can tell of its wait
+    // (or the fixed probe given) and how it can end the connection under it; as it is
+    // without a watcher.
     template <class Step>
-    auto onServer(Step step) -> decltype(step());
-    // A statement's step: through the busy pump while one is set, else onServer.
-    template <class Step>
-    auto stepped(Step step) -> decltype(step());
-    template <class Step>
-    auto onServer(Step step, const WaitProbe& probe) -> decltype(step());
+    auto onServer(Step step, const WaitProbe* fixed = nullptr) -> decltype(step());
     WaitProbe waitProbe() const;
     // Opens the backend again with the string the connection was opened with, trying
     // for a while (a server restarting, a node rejoining its cluster) before it gives
     // up with the last failure.
     void reopen();
-    // Runs the backend's step with the busy pump called meanwhile (setBusyPump).
-    template <class Step>
-    auto whileBusy(Step step) -> decltype(step());
     void noteStatement(const QString& sql, const Params& params = {});
     // After a lost connection, with the transaction levels the caller still has to
     // end and whether a transaction was open: true when a new connection is there
@@ -381,11 +391,9 @@ private:
     QString openString_;
     LostConnectionHandler lostHandler_;
     StatementObserver observer_;
-    std::shared_ptr<StepRunner> runner_;
-    std::function<void(int)> fileWait_;  // what the local file tells of a wait, for the runner
-    bool stepping_ = false;              // a step runs through the runner
-    BusyPump pump_;
-    bool busy_ = false;  // a statement runs while the pump is called
+    std::shared_ptr<StepWatcher> watcher_;
+    bool stepping_ = false;              // a watched step runs
+    bool mending_ = false;               // a lost connection is being asked about and made again
     bool lost_ = false;  // closed after a loss the user chose not to mend
     // Levels of a transaction a loss or the server ended, still to be ended by the
     // caller, and what every statement meets until then.

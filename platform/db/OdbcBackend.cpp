@@ -4,9 +4,11 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "OdbcErrors.h"
 #include "OdbcStatement.h"
@@ -93,6 +95,25 @@ QString withUtf8(const QString& connectionString) {
     return cs;
 }
 
+// A server that hangs takes the connection and never sends its greeting: without a
+// bound the driver waits for it for ever. A connection the string bounds otherwise
+// keeps its own.
+constexpr int kConnectSeconds = 10;
+QString withConnectBound(const QString& connectionString) {
+    if (!keyValue(connectionString, QStringLiteral("CONN_TIMEOUT")).isNull())
+        return connectionString;
+    QString cs = connectionString;
+    appendAttribute(cs, QStringLiteral("CONN_TIMEOUT=%1").arg(kConnectSeconds));
+    return cs;
+}
+
+// Whether a failure to reach the server is one where it said nothing: the client's
+// own numbers (a timeout, a connection that could not be made or was lost), not the
+// server's refusal (too many connections, a login refused), which is an answer.
+bool answeredNothing(const DbError& e) {
+    return e.nativeCode() == 0 || (e.nativeCode() >= 2000 && e.nativeCode() < 3000);
+}
+
 // The row key (db::rowKeyColumn) that a MariaDB table without a key of its own
 // carries unseen: the catalogue shows the table without it.
 bool isRowKey(Dialect dialect, const QString& column) {
@@ -122,8 +143,9 @@ std::unique_ptr<Backend> openOdbcBackend(const QString& connectionString, Dialec
 }
 
 OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dialect_(dialect) {
-    const QString opened =
+    const QString plain =
         dialect == Dialect::MySql ? withUtf8(withMatchedRows(connectionString)) : connectionString;
+    const QString opened = dialect == Dialect::MySql ? withConnectBound(plain) : plain;
     link_ = std::make_shared<OdbcLink>(opened, dialect);
     if (dialect == Dialect::MySql) {
         // Doubling quotes is the whole of quoting for this system: a backslash in a
@@ -140,13 +162,20 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         // numbers. A server without the setting (no cluster support) has nothing to wait
         // for.
         bool cluster = false;
+        static const QString kServer =
+            QStringLiteral("concat(@@hostname, ':', @@port, ':', @@datadir)");
         try {
-            const Recordset on = query(QStringLiteral("select connection_id(), @@wsrep_on"), {});
+            const Recordset on = query(
+                QStringLiteral("select connection_id(), %1, @@wsrep_on").arg(kServer), {});
             session_ = on.eof() ? 0 : integerOf(on.cell(0, 0));
-            cluster = !on.eof() && integerOf(on.cell(0, 1)) == 1;
-        } catch (const DbError&) {
-            const Recordset id = query(QStringLiteral("select connection_id()"), {});
+            server_ = on.eof() ? QString() : catalogText(on.cell(0, 1));
+            cluster = !on.eof() && integerOf(on.cell(0, 2)) == 1;
+        } catch (const DbError& e) {
+            if (e.kind() == ErrorKind::ConnectionLost) throw;
+            const Recordset id =
+                query(QStringLiteral("select connection_id(), %1").arg(kServer), {});
             session_ = id.eof() ? 0 : integerOf(id.cell(0, 0));
+            server_ = id.eof() ? QString() : catalogText(id.cell(0, 1));
         }
         if (cluster) {
             // A node that left its cluster, or is on the side that lost the others,
@@ -158,7 +187,7 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         cluster_ = cluster;
         // The probe's own connection gives up within seconds on a server that does
         // not answer.
-        probeString_ = opened;
+        probeString_ = plain;
         for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
             if (keyValue(probeString_, QLatin1String(timeout)).isNull())
                 appendAttribute(probeString_, QLatin1String(timeout) + QStringLiteral("=3"));
@@ -231,10 +260,35 @@ WaitProbe OdbcBackend::waitProbe() const {
             if (cluster && says({"wsrep", "certif", "commit", "replicat", "flow control"}))
                 return WaitFor::Cluster;
             return WaitFor::Server;
-        } catch (const DbError&) {
-            return WaitFor::NoAnswer;
+        } catch (const DbError& e) {
+            return answeredNothing(e) ? WaitFor::NoAnswer : WaitFor::Server;
         }
     });
+}
+
+std::optional<ServerSession> OdbcBackend::session() const {
+    if (session_ == 0 || server_.isEmpty()) return std::nullopt;
+    return ServerSession{server_, session_};
+}
+
+namespace {
+// How long a new connection waits for the lost one's session to end on the server.
+constexpr auto kOutlive = std::chrono::seconds(10);
+}  // namespace
+
+void OdbcBackend::outlive(const ServerSession& lost) {
+    if (lost.server != server_ || lost.id == session_ || lost.id == 0) return;
+    const QString sql =
+        QStringLiteral("select count(*) from information_schema.processlist where id = %1")
+            .arg(lost.id);
+    const auto until = std::chrono::steady_clock::now() + kOutlive;
+    while (integerOf(query(sql, {}).cell(0, 0)) > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+std::function<bool()> OdbcBackend::cutter() const {
+    if (!link_->socketKnown()) return {};
+    return [link = link_] { return link->cutSocket(); };
 }
 
 OdbcBackend::~OdbcBackend() {

@@ -38,6 +38,9 @@ public:
     // session changed. Nothing on other servers, or where the counters cannot be read.
     std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() override;
     WaitProbe waitProbe() const override;
+    std::function<bool()> cutter() const override;
+    std::optional<ServerSession> session() const override;
+    void outlive(const ServerSession& lost) override;
 
 private:
     void setAutoCommit(bool on);
@@ -89,6 +92,7 @@ private:
     mutable std::optional<QString> database_;  // the current database, as last asked
     bool cluster_ = false;                     // a node of a cluster (wsrep_on)
     std::int64_t session_ = 0;                 // MariaDB: the server's number of the session
+    QString server_;                           // MariaDB: the server (host, port and data folder)
     QString probeString_;                      // MariaDB: as opened, with the probe's timeouts
     std::int64_t committed_ = 0;               // on a cluster: this session's transactions stored
     QString markTable_;                        // and the table that counts them

@@ -31,6 +31,13 @@ public:
     // Frees every statement of the connection with it.
     void disconnect();
     void requireConnected() const;
+    // Ends the connection's socket under a statement that waits on it (from another
+    // thread), so that the driver's read fails at once as a lost connection; the
+    // driver still closes it. False when the socket is not known (a driver without
+    // one the program can tell, or another socket made at the same moment) or was
+    // closed already.
+    bool cutSocket() const;
+    bool socketKnown() const { return socket_ >= 0; }
 
     // The driver's diagnostics of a handle as an error: SQLSTATE, native number and
     // text of the first record that is not a warning, with every message kept.
@@ -53,6 +60,11 @@ private:
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     Dialect dialect_;
     bool connected_ = false;
+    // The socket the driver made to connect, and its name in /proc/self/fd
+    // ("socket:[inode]"), so that a number the system gave to another socket since
+    // is never taken for it.
+    int socket_ = -1;
+    QByteArray socketName_;
 };
 
 }  // namespace db

@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         core::SetWaitWindowWatcher(nullptr);
-        if (lab.conn) lab.conn->setStepRunner(nullptr);
+        if (lab.conn) lab.conn->setStepWatcher(nullptr);
         SaveTest::TearDown();
         db::setLockWaitSeconds(60);
     }

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "app/core/DatabaseWait.h"
+#include "app/core/Logs.h"
 #include "app/core/SaveAgain.h"
 #include "app/shell/DatabaseSelection.h"
 #include "booking/SaveFixture.h"
@@ -86,6 +87,78 @@ TEST_P(ClusterWaits, ASaveCaughtByAHungNodeShowsTheWaitAndEndsInPlainWords) {
             << told.toStdString();
     }
     EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join("\n").toStdString();
+}
+
+// The workstation's own node stops answering (SIGSTOP: it keeps the connection and
+// answers nothing) in the middle of a save, the other nodes alive: the window says
+// that the server answers nothing and when the connection is given up, the save ends
+// within that bound in plain words, nothing of it stored; once the node goes on, the
+// workstation connects again and works on, and what was saved before stays.
+TEST_P(ClusterWaits, ASaveOnAFrozenOwnNodeEndsWithinTheBoundAndTheWorkstationWorksOn) {
+    constexpr int kBound = 4;
+    db::setNoAnswerSeconds(kBound);
+    struct Bound {
+        ~Bound() { db::setNoAnswerSeconds(30); }
+    } bound;
+    core::ShowDatabaseWaits(*lab.conn);
+    QSet<QString> waited;
+    core::SetWaitWindowWatcher([&](core::DatabaseWaitWindow& w) {
+        shown.insert(w.lblwaitfor->text());
+        waited.insert(w.lblwaited->text());
+    });
+    BookingEntry first = entry({"CBC"});
+    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+    QString why;
+    ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
+
+    QElapsedTimer sinceFrozen;
+    qint64 askedAfter = -1;
+    int asked = 0;
+    lab.conn->setLostConnectionHandler([&](const db::DbError&) {
+        if (asked++ == 0) askedAfter = sinceFrozen.elapsed();
+        cluster.freeze(1, false);
+        return asked < 40;
+    });
+    // Stopped as the save sends its booking's row.
+    bool frozen = false;
+    lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (frozen || !sql.startsWith("insert into labm", Qt::CaseInsensitive)) return;
+        frozen = cluster.freeze(1);
+        sinceFrozen.start();
+    });
+    BookingEntry e = entry({"GLU"}, "LB-0000002");
+    const bool saved = save(e);
+    lab.conn->setStatementObserver(nullptr);
+    cluster.freeze(1, false);
+    ASSERT_TRUE(frozen);
+    EXPECT_FALSE(saved);
+    // The bound counts from the first question left unanswered, asked after about a
+    // second; each question gives up within a few seconds.
+    EXPECT_GE(askedAfter, 0);
+    EXPECT_LT(askedAfter, (1 + kBound + 3 + 3) * 1000);
+    EXPECT_TRUE(shown.contains("Waiting for the database server, which does not answer."))
+        << shownText().toStdString();
+    const QString givenUp = QStringLiteral("after %1 s without an answer the connection to it "
+                                           "is given up.")
+                                .arg(kBound);
+    EXPECT_TRUE(std::any_of(waited.begin(), waited.end(),
+                            [&](const QString& t) { return t.endsWith(givenUp); }))
+        << QStringList(waited.values()).join("\n").toStdString();
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_EQ(host.errors[0],
+              "The booking is not saved. The database did not take it; nothing of it was "
+              "stored. The details are in the error log " +
+                  core::ErrorLogPath() + ".");
+    EXPECT_EQ(lab.rows("labm"), 1);
+
+    // The node is back: the workstation saves as before.
+    host.errors.clear();
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    EXPECT_EQ(lab.rows("labm"), 2);
+    ASSERT_TRUE(cluster.waitUntilAgreed(120, &why)) << why.toStdString();
+    db::Connection other;
+    other.openOdbc(cluster.connectionString(2, lab.maria->name()), db::Dialect::MySql);
+    EXPECT_EQ(other.query("select count(*) from labm").value(0).toInteger(), 2);
 }
 
 // Node 3 cut off from the others (it no longer takes work): its workstation is told

@@ -1,6 +1,6 @@
-// The busy pump: a window's repaint called on the caller's thread while one long
-// statement runs, on the local file (SQLite's progress handler) and on MariaDB
-// (the statement sent from another thread).
+// A watcher of a step's work: a window's repaint called on the caller's thread while
+// one long statement runs, on the local file (SQLite's progress handler) and on
+// MariaDB (the statement sent from another thread).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -11,6 +11,20 @@
 #include "support/TempProgramFolder.h"
 
 namespace {
+
+struct Pumping : db::Connection::StepWatcher {
+    std::function<void()> pump;
+    bool watchesWork() const override { return true; }
+    void waiting(const db::StepWait&) override { pump(); }
+};
+
+// Sets a watcher of the connection's work that calls `pump`; none for an empty one.
+void setPump(db::Connection& conn, std::function<void()> pump) {
+    if (!pump) return conn.setStepWatcher(nullptr);
+    auto w = std::make_shared<Pumping>();
+    w->pump = std::move(pump);
+    conn.setStepWatcher(w);
+}
 
 struct Pumped {
     int calls = 0;
@@ -24,7 +38,7 @@ struct Pumped {
 Pumped runPumped(db::Connection& conn, const QString& sql) {
     Pumped p;
     p.clock.start();
-    conn.setBusyPump([&] {
+    setPump(conn, [&] {
         const qint64 now = p.clock.elapsed();
         p.longestGap = std::max(p.longestGap, now - p.last);
         p.last = now;
@@ -36,7 +50,7 @@ Pumped runPumped(db::Connection& conn, const QString& sql) {
         }
     });
     conn.query(sql);
-    conn.setBusyPump({});
+    setPump(conn, {});
     p.longestGap = std::max(p.longestGap, p.clock.elapsed() - p.last);
     return p;
 }
@@ -49,7 +63,7 @@ void expectPumpedThrough(const Pumped& p) {
 
 }  // namespace
 
-TEST(BusyPump, TheLocalFileCallsItInsideOneLongStatement) {
+TEST(WatchedWork, TheLocalFileCallsItInsideOneLongStatement) {
     testsupport::TempProgramFolder folder;
     db::ConnectionPtr conn = folder.openLocalDatabase();
     // A count that keeps SQLite's machine busy for a second or so.
@@ -61,7 +75,7 @@ TEST(BusyPump, TheLocalFileCallsItInsideOneLongStatement) {
     EXPECT_EQ(conn->query(QStringLiteral("select 2")).value(0).toInteger(), 2);
 }
 
-TEST(BusyPump, AServerStatementRunsAsideWhileTheCallersThreadPumps) {
+TEST(WatchedWork, AServerStatementRunsAsideWhileTheCallersThreadPumps) {
     testsupport::MariaDbDatabase maria;
     REQUIRE_MARIADB(maria);
     db::Connection& conn = *maria.connection();
@@ -69,13 +83,13 @@ TEST(BusyPump, AServerStatementRunsAsideWhileTheCallersThreadPumps) {
 
     // A failure meets the caller as it would without the pump, and the
     // connection goes on.
-    conn.setBusyPump([] {});
+    setPump(conn, [] {});
     try {
         conn.execute(QStringLiteral("insert into no_such_table values (1)"));
         ADD_FAILURE() << "the insert into a missing table went through";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.kind(), db::ErrorKind::MissingTable);
     }
-    conn.setBusyPump({});
+    setPump(conn, {});
     EXPECT_EQ(conn.query(QStringLiteral("select 3")).value(0).toInteger(), 3);
 }

@@ -2,10 +2,8 @@
 // while it lasts: against the real MariaDB test server and on the local file.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
-#include <atomic>
-#include <thread>
 
 #include "platform/db/Connection.h"
 #include "support/MariaDb.h"
@@ -22,42 +20,27 @@ public:
     ~WaitBound() { db::setLockWaitSeconds(60); }
 };
 
-// A runner as the program's, without a window: a server's step on a thread of its
-// own, and once it has waited a while, the probe asked what it waits for; the local
-// file's waits as the file tells them.
-struct ProbingRunner : db::Connection::StepRunner {
+// A watcher as the program's, without a window: what each step that waited was told
+// it waits for (the server's probe, the local file's own wait), once a step.
+struct Watching : db::Connection::StepWatcher {
     std::vector<WaitFor> told;
     int waitedMs = 0;
     int ends = 0;
-    std::function<void()> whileWaiting;  // once, at the local file's first wait
+    std::function<void()> whileWaiting;  // once, at the first wait told
 
-    void waiting(int ms, WaitFor what) override {
-        if (!inWait) told.push_back(what);
-        inWait = true;
-        waitedMs = ms;
+    void waiting(const db::StepWait& w) override {
+        waitedMs = w.waitedMs;
+        if (w.what != WaitFor::Server && !toldThisStep) {
+            told.push_back(w.what);
+            toldThisStep = true;
+        }
         if (whileWaiting) std::exchange(whileWaiting, nullptr)();
     }
     void ended() override {
-        inWait = false;
+        toldThisStep = false;
         ++ends;
     }
-    bool inWait = false;
-    void run(const std::function<void()>& step, const db::WaitProbe& probe) override {
-        std::atomic<bool> ended{false};
-        std::exception_ptr failure;
-        std::thread worker([&] {
-            try {
-                step();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            ended = true;
-        });
-        for (int waited = 0; !ended && waited < 400; waited += 20) QThread::msleep(20);
-        if (!ended) told.push_back(probe.ask());
-        worker.join();
-        if (failure) std::rethrow_exception(failure);
-    }
+    bool toldThisStep = false;
 };
 
 ErrorKind kindOf(const std::function<void()>& step) {
@@ -119,8 +102,8 @@ TEST_P(HeldByAnother, TheWaitEndsAtTheBoundAndTheProbeNamesIt) {
     server.connection()->execute(QStringLiteral("insert into held values (1, 0)"));
     const db::ConnectionPtr other = server.openAnother();
     const db::ConnectionPtr desk = server.openAnother();
-    auto runner = std::make_shared<ProbingRunner>();
-    desk->setStepRunner(runner);
+    auto runner = std::make_shared<Watching>();
+    desk->setStepWatcher(runner);
 
     for (const QString& sql : h.hold) {
         if (sql == QLatin1String("begin"))
@@ -166,8 +149,8 @@ TEST(SessionWaits, TheLocalFileWaitsForAnotherWriterUntilTheBoundAndNamesTheFile
     writer.execute(QStringLiteral("create table t (id integer)"));
     db::Connection desk;
     desk.openLocalFile(path, false);
-    auto runner = std::make_shared<ProbingRunner>();
-    desk.setStepRunner(runner);
+    auto runner = std::make_shared<Watching>();
+    desk.setStepWatcher(runner);
     // While it waits, nothing else reaches the connection (an event handled while the
     // window shows): it is refused, not run beside the step that waits.
     ErrorKind meanwhile = ErrorKind::NotOpen;
@@ -186,9 +169,121 @@ TEST(SessionWaits, TheLocalFileWaitsForAnotherWriterUntilTheBoundAndNamesTheFile
     writer.commit();
     ASSERT_EQ(runner->told.size(), 1u);
     EXPECT_EQ(runner->told[0], WaitFor::File);
-    EXPECT_GE(runner->ends, 2);
+    EXPECT_EQ(runner->ends, 1);
     desk.beginTransaction();
     desk.execute(QStringLiteral("insert into t values (2)"));
     desk.commit();
     EXPECT_EQ(writer.query(QStringLiteral("select count(*) from t")).value(0).toInteger(), 2);
+}
+
+namespace {
+
+// Sets the bound of a server's silence for a test.
+class SilenceBound {
+public:
+    explicit SilenceBound(int seconds) { db::setNoAnswerSeconds(seconds); }
+    ~SilenceBound() { db::setNoAnswerSeconds(30); }
+};
+
+// What a watcher was told of a server that answers nothing.
+struct Silence : db::Connection::StepWatcher {
+    bool noAnswer = false;
+    int unansweredMs = 0;
+    int endsAfterMs = 0;
+    void waiting(const db::StepWait& w) override {
+        if (w.what != WaitFor::NoAnswer) return;
+        noAnswer = true;
+        unansweredMs = std::max(unansweredMs, w.unansweredMs);
+        endsAfterMs = w.endsAfterMs;
+    }
+};
+
+}  // namespace
+
+// A statement that runs long on a server that answers is its own business: the bound
+// of a silent server never ends it.
+TEST(ServerSilence, ALongStatementOnAServerThatAnswersRunsToItsEnd) {
+    SilenceBound bound(1);
+    testsupport::MariaDbDatabase server;
+    REQUIRE_MARIADB(server);
+    const db::ConnectionPtr desk = server.openAnother();
+    auto watcher = std::make_shared<Silence>();
+    desk->setStepWatcher(watcher);
+    EXPECT_EQ(desk->query(QStringLiteral("select sleep(4)")).value(0).toInteger(), 0);
+    EXPECT_FALSE(watcher->noAnswer);
+}
+
+// The server stops where it is (it keeps the connection and answers nothing) under a
+// desk's transaction: the step ends as a lost connection once the server has answered
+// nothing, a new connection included, for the bound, the watcher told so meanwhile; a
+// statement's transaction is gone, a commit's end is not known. Once the server goes
+// on, the desk connects again and works on, and what was stored before stays.
+TEST(ServerSilence, AStepTheServerNeverAnswersEndsAsALostConnectionAtTheBound) {
+    if (!testsupport::ServerOfItsOwn())
+        GTEST_SKIP() << "stopping the server needs a MariaDB server of its own "
+                        "(CORV_MARIADB_ALONE=1)";
+    constexpr int kBound = 3;
+    SilenceBound bound(kBound);
+    testsupport::MariaDbDatabase server;
+    REQUIRE_MARIADB(server);
+    server.connection()->execute(
+        QStringLiteral("create table kept (id int primary key) engine=InnoDB"));
+    const auto rows = [&] {
+        return server.connection()->query(QStringLiteral("select count(*) from kept"))
+            .value(0)
+            .toInteger();
+    };
+    struct Case {
+        const char* name;
+        bool commit;
+        ErrorKind kind;
+    };
+    int id = 0;
+    for (const Case& c : {Case{"statement", false, ErrorKind::ConnectionLost},
+                          Case{"commit", true, ErrorKind::CommitUnknown}}) {
+        SCOPED_TRACE(c.name);
+        const db::ConnectionPtr desk = server.openAnother();
+        auto watcher = std::make_shared<Silence>();
+        desk->setStepWatcher(watcher);
+        int asked = 0;
+        desk->setLostConnectionHandler([&](const db::DbError& e) {
+            ++asked;
+            EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost) << e.description().toStdString();
+            EXPECT_TRUE(testsupport::FreezeServer(false));
+            return true;
+        });
+        desk->execute(QStringLiteral("insert into kept values (?)"), {++id});
+        const std::int64_t before = rows();
+        desk->beginTransaction();
+        desk->execute(QStringLiteral("insert into kept values (?)"), {++id});
+        ASSERT_TRUE(testsupport::FreezeServer());
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(kindOf([&] {
+                      if (c.commit)
+                          desk->commit();
+                      else
+                          desk->execute(QStringLiteral("insert into kept values (?)"), {++id});
+                  }),
+                  c.kind);
+        // The bound counts from the first question the server left unanswered, asked
+        // after about a second; each question gives up within a few seconds.
+        EXPECT_LT(took.elapsed(), (1 + kBound + 3 + 2) * 1000);
+        testsupport::FreezeServer(false);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(watcher->noAnswer);
+        EXPECT_EQ(watcher->endsAfterMs, kBound * 1000);
+        EXPECT_GE(watcher->unansweredMs, (kBound - 1) * 1000);
+        while (desk->transactionLevel() > 0) desk->rollback();
+        if (c.commit) {
+            EXPECT_GE(rows(), before);
+        } else {
+            EXPECT_EQ(rows(), before);
+        }
+        desk->execute(QStringLiteral("insert into kept values (?)"), {++id});
+        EXPECT_EQ(desk->query(QStringLiteral("select count(*) from kept where id = ?"), {id})
+                      .value(0)
+                      .toInteger(),
+                  1);
+    }
 }

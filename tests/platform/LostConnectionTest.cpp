@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <optional>
 
 #include "platform/db/Connection.h"
 #include "support/CommitCutter.h"
@@ -189,6 +190,24 @@ TEST_F(LostConnection, ANestedLevelLostEndsTheWholeTransaction) {
               ErrorKind::ConnectionLost);
     EXPECT_EQ(kindOf([&] { desk->commit(); }), ErrorKind::ConnectionLost);
     EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(asked, 1);
+    nextSaveWorks(0);
+}
+
+// While the user is asked whether to connect again, the program's events go on (a
+// list's timer, a click): a call that reaches the connection then is refused plainly,
+// never run on the lost connection's remains, where it would ask a second question
+// over the first.
+TEST_F(LostConnection, WhileTheQuestionIsAskedTheConnectionRefusesOtherCallsAndAsksOnce) {
+    std::optional<ErrorKind> meanwhile;
+    desk->setLostConnectionHandler([this, &meanwhile](const db::DbError&) {
+        ++asked;
+        if (!meanwhile) meanwhile = kindOf([&] { desk->query(QStringLiteral("SELECT 1")); });
+        return true;
+    });
+    cut(Cut::Kill);
+    EXPECT_EQ(desk->query(QStringLiteral("SELECT 2")).value(0).toInteger(), 2);
+    EXPECT_EQ(meanwhile, ErrorKind::Other);
     EXPECT_EQ(asked, 1);
     nextSaveWorks(0);
 }

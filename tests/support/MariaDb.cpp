@@ -1,6 +1,12 @@
 #include "MariaDb.h"
 
+#include <signal.h>
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <atomic>
 
 namespace testsupport {
@@ -60,6 +66,36 @@ db::ConnectionPtr MariaDbDatabase::openAnother() const {
     auto c = std::make_shared<db::Connection>();
     c->openOdbc(connectionString(), db::Dialect::MySql);
     return c;
+}
+
+bool FreezeProcess(qint64 pid, bool frozen) {
+    if (pid <= 0 || ::kill(pid_t(pid), frozen ? SIGSTOP : SIGCONT) != 0) return false;
+    // The signal stops the server's threads one by one after kill() returns: a
+    // statement sent meanwhile could still be answered.
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (int i = 0; frozen && i < 500; ++i) {
+        bool all = true;
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            // "pid (name) S ...": the state follows the name's closing parenthesis.
+            const QByteArray line = stat.readAll();
+            const qsizetype at = line.lastIndexOf(')');
+            const char state = at >= 0 && at + 2 < line.size() ? line[at + 2] : '?';
+            if (state != 'T' && state != 't') all = false;
+        }
+        if (all) break;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool FreezeServer(bool frozen) {
+    if (!ServerOfItsOwn()) return false;
+    QFile file(QFileInfo(qEnvironmentVariable("CORV_MARIADB_SOCKET")).absolutePath() +
+               QStringLiteral("/pid"));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    return FreezeProcess(QString::fromLatin1(file.readAll()).trimmed().toLongLong(), frozen);
 }
 
 }  // namespace testsupport

@@ -48,6 +48,14 @@ inline bool ServerOfItsOwn() {
     return qEnvironmentVariable("CORV_MARIADB_ALONE") == QLatin1String("1");
 }
 
+// Stops the test server where it is (SIGSTOP), as a server that hangs: it keeps its
+// connections and answers nothing; false lets it go on (SIGCONT). Only on a server of
+// the tests' own (ServerOfItsOwn), whose pid file lies beside its socket; false where
+// it cannot.
+bool FreezeServer(bool frozen = true);
+// The same for any server's process, once every thread of it has stopped.
+bool FreezeProcess(qint64 pid, bool frozen);
+
 }  // namespace testsupport
 
 // Skips the test (or fails it when the server is required) without a server.

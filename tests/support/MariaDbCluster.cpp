@@ -65,8 +65,7 @@ pid_t pidOf(const QString& dir, int node) {
 }  // namespace
 
 bool MariaDbCluster::freeze(int node, bool frozen) {
-    const pid_t pid = pidOf(dir_, node);
-    return pid > 0 && ::kill(pid, frozen ? SIGSTOP : SIGCONT) == 0;
+    return FreezeProcess(pidOf(dir_, node), frozen);
 }
 
 void MariaDbCluster::kill(int node) {

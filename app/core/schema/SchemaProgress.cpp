@@ -32,6 +32,17 @@ protected:
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
 };
 
+// Repaints the window while one long statement runs, its work told by the connection.
+class Repainting : public db::Connection::StepWatcher {
+public:
+    explicit Repainting(std::function<void()> pump) : pump_(std::move(pump)) {}
+    bool watchesWork() const override { return true; }
+    void waiting(const db::StepWait&) override { pump_(); }
+
+private:
+    std::function<void()> pump_;
+};
+
 }  // namespace
 
 struct SchemaProgress::Window {
@@ -47,7 +58,7 @@ SchemaProgress::SchemaProgress(db::Connection& conn) : conn_(conn) {
 }
 
 SchemaProgress::~SchemaProgress() {
-    conn_.setBusyPump({});
+    if (window_) conn_.setStepWatcher(before_);
     if (current() == this) current() = nullptr;
     if (window_) {
         if (window_->dialog) delete window_->dialog.data();
@@ -91,8 +102,10 @@ void SchemaProgress::show(const QString& step, int done, int total) {
         window_->clock.start();
         d->show();
         // Only once there is a window to paint: a start with nothing to do sends its
-        // statements as before.
-        conn_.setBusyPump([this] { pump(); });
+        // statements as before. The window shows the waits too, in place of the wait
+        // window, until the work is done.
+        before_ = conn_.stepWatcher();
+        conn_.setStepWatcher(std::make_shared<Repainting>([this] { pump(); }));
     }
     if (window_ && window_->dialog) {
         window_->step->setText(step);

@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "platform/db/Connection.h"
 
@@ -13,8 +14,9 @@ namespace core {
 // carried stock: month 17 of 36") and its bar, and the time it has taken. The
 // window appears with the first step that does work, so an up-to-date database
 // shows nothing. It repaints about every 100 ms, also while one long statement
-// runs: the step's connection calls it back meanwhile (Connection::setBusyPump,
-// set once the window shows).
+// runs: the step's connection tells it of the step's work meanwhile
+// (Connection::setStepWatcher, set once the window shows in place of the
+// connection's own watcher, which is set back at the end).
 // Without a window system nothing is shown and the steps only run.
 class SchemaProgress {
 public:
@@ -38,6 +40,7 @@ private:
     void pump();
 
     db::Connection& conn_;
+    std::shared_ptr<db::Connection::StepWatcher> before_;
     Beat beat_;
     struct Window;
     Window* window_ = nullptr;
