@@ -4,7 +4,19 @@
 // select of the rows it shows opened in the same window; the time of each typed
 // letter of the incremental search, beside a plain select of the rows shown at
 // the letter's place; and the peak resident memory of a process that opens the
-// list and types the name, at each size.
+// list and types the name, at each size. With CORV_BENCH_TRACE set, the typed
+// search's statements are counted and the slowest shown.
+//
+// Measured, the typed name on MariaDB at 100,000 (medians of five repetitions of 3,
+// three interleaved runs, load 3-5): before each side of a typed start was first
+// counted a few screens, 51.6 / 55.2 / 55.7 ms, 46 statements; then 55.8 / 50.8 /
+// 58.6 ms, 62 statements: a longer start on the same first row counted the rows
+// between the two keys both ways (none), and a key more than a few screens past the
+// shorter start's row had the top counted a few screens too (1,025 index entries
+// read, about 1.2 ms on the server) before the rows from that row were counted
+// whole. Now the same first row counts nothing, nor a side already proven far:
+// 50.0 / 56.5 / 59.2 ms, 37 statements. The runs differ by less than their noise
+// at this load; each statement saved is a round trip a loaded server makes longer.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -186,6 +198,7 @@ public:
         }
         conn_.setStatementObserver([this](const QString& sql, const db::Params&) {
             lap();
+            ++statements_;
             last_ = sql;
             clock_.start();
         });
@@ -203,7 +216,12 @@ public:
             conn_.execute("SET profiling = 0");
         }
         std::vector<std::pair<double, QString>> slowest;
-        for (const auto& [sql, ms] : spent_) slowest.emplace_back(ms, sql);
+        double total = 0;
+        for (const auto& [sql, ms] : spent_) {
+            slowest.emplace_back(ms, sql);
+            total += ms;
+        }
+        std::fprintf(stderr, "%d statements, %.1f ms\n", statements_, total);
         std::sort(slowest.rbegin(), slowest.rend());
         for (std::size_t i = 0; i < slowest.size() && i < 8; ++i)
             std::fprintf(stderr, "%10.1f ms  %s\n", slowest[i].first,
@@ -219,6 +237,7 @@ private:
     std::map<QString, double> spent_;
     QElapsedTimer clock_;
     QString last_;
+    int statements_ = 0;
 };
 
 void perKey(benchmark::State& state, const QString& typed) {

@@ -12,8 +12,11 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
+#include <limits>
 
 #include "Conversions.h"
 #include "HookDispatch.h"
@@ -64,6 +67,23 @@ void keepRowsInView(QTableView* grid, int added) {
                          ? 1
                          : grid->verticalHeader()->defaultSectionSize();
     bar->setValue(bar->value() + added * unit);
+}
+
+// Rows shown before their numbers are known: the row-number column is given the
+// width of the widest number a list can have (its count is not known yet, nor how
+// many digits it takes), measured as the header measures its own sections, and
+// keeps it, so that the columns stay where they are when the numbers come.
+void roomForEveryRowNumber(QHeaderView* header) {
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Vertical;
+    QFont bold = header->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    option.text = QString::number(std::numeric_limits<int>::max());
+    const int width =
+        header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    if (width > header->minimumWidth()) header->setMinimumWidth(width);
 }
 
 }  // namespace
@@ -407,6 +427,7 @@ void lISTfORM::goToLastRow() {
         if (!model_->fromEnd() && !rows_->countDone()) {
             std::shared_ptr<ListRows> tail = rows_->fromEnd();
             if (tail && tail->rowCount() > 0 && !tail->orderUnsure()) {
+                roomForEveryRowNumber(grid_->verticalHeader());
                 model_->showFromEnd(std::move(tail));
                 grid_->doItemsLayout();
             }

@@ -1001,6 +1001,9 @@ double ListQuery::estimatedPlace(const Value& key) {
 // counted a few screens only, which proves the key near a side wherever the values
 // put it; only a key beyond them all is counted whole from the side the values
 // suggest (the end waiting for the count, which is then mostly done aside).
+// Nothing is counted for the key of a row found before (a longer start whose first
+// row is the shorter one's), nor from a side the counts so far prove further than
+// a few screens.
 int ListQuery::positionOf(const Value& key, const Anchor* preferred) {
     const double place = estimatedPlace(key);
     const Anchor* near = preferred;
@@ -1009,6 +1012,11 @@ int ListQuery::positionOf(const Value& key, const Anchor* preferred) {
             if (!near || std::abs(estimatedPlace(a.key) - place) <
                              std::abs(estimatedPlace(near->key) - place))
                 near = &a;
+    if (near && near->key == key) return near->position;
+    // A row found before lies at least as far from either side as its own place, so
+    // a key more than a few screens after it lies further than that from the top,
+    // and one before it as far from the end.
+    bool pastTheTop = false, beforeTheEnd = false;
     // From the first value's first row up to the second's, in list order; none when
     // the second does not come after the first.
     const QString between = (descending_ ? QStringLiteral("<= ? and corv_list.")
@@ -1029,13 +1037,14 @@ int ListQuery::positionOf(const Value& key, const Anchor* preferred) {
     };
     std::vector<Side> sides;
     sides.push_back({place, [&](std::optional<int> most) -> std::optional<int> {
+                         if (most && pastTheTop) return std::nullopt;
                          const std::optional<int> n = upTo(before, {key}, most);
                          if (!n) return std::nullopt;
                          return (descending_ ? 0 : nullCount()) + *n;
                      }});
     sides.push_back({1 - place, [&](std::optional<int> most) -> std::optional<int> {
                          // The end once the count is in; counted whole, it waits for it.
-                         if (most && !countDone()) return std::nullopt;
+                         if (most && (beforeTheEnd || !countDone())) return std::nullopt;
                          const int rows = count();
                          const std::optional<int> n = upTo(onward, {key}, most);
                          if (!n) return std::nullopt;
@@ -1046,9 +1055,15 @@ int ListQuery::positionOf(const Value& key, const Anchor* preferred) {
                          [&](std::optional<int> most) -> std::optional<int> {
                              const std::optional<int> after = upTo(between, {near->key, key}, most);
                              if (after && *after > 0) return near->position + *after;
-                             if (!after) return std::nullopt;
+                             if (!after) {
+                                 pastTheTop = true;
+                                 return std::nullopt;
+                             }
                              const std::optional<int> back = upTo(between, {key, near->key}, most);
-                             if (!back) return std::nullopt;
+                             if (!back) {
+                                 beforeTheEnd = true;
+                                 return std::nullopt;
+                             }
                              return near->position - *back;
                          }});
     std::stable_sort(sides.begin(), sides.end(),

@@ -194,6 +194,33 @@ TEST_P(ListBeforeItsCount, TheLastRowsShowAtOnceAndTakeTheirNumbersWhenTheCountC
     EXPECT_EQ(wholeCounts, 0);
 }
 
+TEST_P(ListBeforeItsCount, TheColumnsKeepTheirPlacesWhenTheCountNumbersTheLastRows) {
+    auto w = unpainted();
+    auto* grid = w->findChild<QTableView*>("DataGrid1");
+    // Where each column begins in the window, once the view has laid itself out.
+    const auto places = [&] {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        std::vector<int> x;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            x.push_back(
+                grid->viewport()->mapTo(w.get(), QPoint(grid->columnViewportPosition(c), 0)).x());
+        return x;
+    };
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_FALSE(w->listQuery->countKnown());
+    ASSERT_EQ(rowNumber(grid, grid->currentIndex().row()), "");
+    const std::vector<int> unnumbered = places();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !w->findChild<QLabel*>("lblreccount")->text().isEmpty(); }, 5000));
+    EXPECT_EQ(rowNumber(grid, grid->currentIndex().row()), QString::number(kRows));
+    EXPECT_EQ(places(), unnumbered);
+    // Back at the top, numbered from 1, they stay too.
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(rowNumber(grid, grid->currentIndex().row()), "1");
+    EXPECT_EQ(places(), unnumbered);
+}
+
 TEST_P(ListBeforeItsCount, WhatTheListDoesItDoesFromTheLastRowsBeforeTheirCount) {
     const QStringList all = codes();
     struct Case {

@@ -200,6 +200,43 @@ TEST_P(ListQueryTest, ATypedStartNearTheTopIsCountedFromTheTopWhereverTheEndsPut
     conn->setStatementObserver({});
 }
 
+TEST_P(ListQueryTest, ALongerStartCountsOnlyWhatTheShorterOneLeftOpen) {
+    // Newer codes under Q after the history's under P. The shorter start's first row
+    // lies thousands of rows from either side; the longer one begins on that row, or
+    // thousands of rows on, where the top is further still.
+    conn->beginTransaction();
+    db::Statement st =
+        conn->prepare("insert into patient (code, name, age, band) values (?,?,?,?)");
+    for (int i = 0; i < 5000; ++i)
+        st.execute({QStringLiteral("Q%1").arg(i, 5, 10, QLatin1Char('0')), "Newer", 1, 1});
+    conn->commit();
+    QStringList counts;
+    conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (sql.startsWith("select count(*)") && sql.contains(" ?")) counts << sql;
+    });
+    static const QRegularExpression fromTheTop(QStringLiteral("where corv_list\\.\\S+ [<>] \\?"));
+    for (const auto& [direction, shorter] : {std::pair{" ASC ", "Q"}, std::pair{"DESC", "P"}}) {
+        const db::Recordset all = whole("code", direction);
+        db::ListQuery list(*conn, kSelect, "code", direction);
+        ASSERT_EQ(list.count(), kRows + 5000);
+        for (const QString& start :
+             {QString(shorter), shorter + QString("0"), shorter + QString("02")}) {
+            counts.clear();
+            const int found = list.findPrefix(0, start);
+            ASSERT_EQ(found, walk(all, 0, start))
+                << direction << " '" << start.toStdString() << "'";
+            ASSERT_EQ(list.value(found, 0), all.cell(found, 0)) << direction;
+            if (start.size() == 2) {
+                EXPECT_EQ(counts, QStringList()) << direction;
+            } else if (start.size() == 3) {
+                for (const QString& sql : counts)
+                    EXPECT_FALSE(sql.contains(fromTheTop)) << direction << ": " << sql.toStdString();
+            }
+        }
+    }
+    conn->setStatementObserver({});
+}
+
 TEST_P(ListQueryTest, TheListReadFromItsEndIsTheListTurnedRoundWithoutItsCount) {
     QStringList sent;
     conn->setStatementObserver([&](const QString& sql, const db::Params&) { sent << sql; });

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <thread>
 
 #include "platform/db/Connection.h"
 #include "support/MariaDb.h"
@@ -275,15 +277,56 @@ TEST(ServerSilence, AStepTheServerNeverAnswersEndsAsALostConnectionAtTheBound) {
         EXPECT_EQ(watcher->endsAfterMs, kBound * 1000);
         EXPECT_GE(watcher->unansweredMs, (kBound - 1) * 1000);
         while (desk->transactionLevel() > 0) desk->rollback();
-        if (c.commit) {
-            EXPECT_GE(rows(), before);
-        } else {
-            EXPECT_EQ(rows(), before);
-        }
+        // The server still held what was sent before it stopped, and ran it when it
+        // went on: the commit stored the row, the statement's transaction was undone
+        // with the lost session. The desk, connected again, reads it so at once: the
+        // new connection waited for the lost session to end.
+        EXPECT_EQ(desk->query(QStringLiteral("select count(*) from kept")).value(0).toInteger(),
+                  before + (c.commit ? 1 : 0));
+        EXPECT_EQ(rows(), before + (c.commit ? 1 : 0));
         desk->execute(QStringLiteral("insert into kept values (?)"), {++id});
         EXPECT_EQ(desk->query(QStringLiteral("select count(*) from kept where id = ?"), {id})
                       .value(0)
                       .toInteger(),
                   1);
     }
+}
+
+// What the lost session had sent before the server stopped still runs when the server
+// goes on (here an insert that first waits for another session's lock): the new
+// connection reads only once the lost session has ended, so what it finds of the lost
+// work is what the server keeps, never a "not stored" that turns into stored after.
+TEST(ServerSilence, TheNewConnectionReadsOnlyOnceTheLostSessionHasEnded) {
+    if (!testsupport::ServerOfItsOwn())
+        GTEST_SKIP() << "stopping the server needs a MariaDB server of its own "
+                        "(CORV_MARIADB_ALONE=1)";
+    SilenceBound bound(2);
+    testsupport::MariaDbDatabase server;
+    REQUIRE_MARIADB(server);
+    server.connection()->execute(
+        QStringLiteral("create table kept (id int primary key) engine=InnoDB"));
+    const db::ConnectionPtr other = server.openAnother();
+    other->beginTransaction();
+    other->execute(QStringLiteral("insert into kept values (7)"));
+    const db::ConnectionPtr desk = server.openAnother();
+    desk->setStepWatcher(std::make_shared<Silence>());
+    std::thread letGo;
+    desk->setLostConnectionHandler([&](const db::DbError&) {
+        EXPECT_TRUE(testsupport::FreezeServer(false));
+        // The other session lets go of the row a while after the server goes on.
+        if (!letGo.joinable())
+            letGo = std::thread([&] {
+                QThread::msleep(1500);
+                other->rollback();
+            });
+        return true;
+    });
+    ASSERT_TRUE(testsupport::FreezeServer());
+    EXPECT_EQ(kindOf([&] { desk->execute(QStringLiteral("insert into kept values (7)")); }),
+              ErrorKind::ConnectionLost);
+    EXPECT_EQ(desk->query(QStringLiteral("select count(*) from kept where id = 7"))
+                  .value(0)
+                  .toInteger(),
+              1);
+    if (letGo.joinable()) letGo.join();
 }
