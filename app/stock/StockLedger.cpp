@@ -316,9 +316,9 @@ private:
     std::vector<std::pair<QByteArray, std::optional<int>>> known_;
 };
 
-// The summary summed here: the carried openings grouped by item in the database
-// (as it compares codes), and the period's lines added to their item as the date's
-// index returns them, in one pass. The database's own grouping of the lines sorts
+// The summary summed here: the items grouped in the database (as it compares codes),
+// then the period's lines as the date's index returns them and each pair's opening,
+// added to their item in one pass. The database's own grouping of the lines sorts
 // every one of them first, which costs about as much as reading them. A line finds
 // its item by the stored bytes of its code, so this holds only where each item's
 // carried pairs spell its code alike and every line spells it so, and a line's
@@ -327,14 +327,19 @@ private:
 // nothing, and the database groups.
 std::optional<std::vector<SummaryRow>> summedHere(db::Connection& conn, const SummaryRequest& q,
                                                   const SummaryPlan& p) {
-    db::Params params;
-    const QString openings = summaryOpenings(conn, q, p.after, params);
+    // The items: the carried pairs' codes grouped as the database compares them, in
+    // its order, with their names and how many spellings each has.
+    db::Params itemParams;
+    const QStringList heads =
+        summaryConditions(q, QStringLiteral("h.icode"), QStringLiteral("h.tc"), itemParams);
     db::Recordset items = conn.query(
-        QStringLiteral("select o.icode, (select max(name) from labitemmast where "
-                       "labitemmast.code = o.icode), sum(o.balance), sum(o.linecount), "
-                       "count(distinct hex(o.icode)) from (") +
-            openings + QStringLiteral(") o group by o.icode order by o.icode"),
-        params);
+        QStringLiteral("select h.icode, (select max(name) from labitemmast where "
+                       "labitemmast.code = h.icode), count(distinct hex(h.icode)) from ") +
+            core::StockMonthTable() + QStringLiteral(" h where h.mon = 0") +
+            (heads.isEmpty() ? QString()
+                             : QStringLiteral(" and ") + heads.join(QStringLiteral(" and "))) +
+            QStringLiteral(" group by h.icode order by h.icode"),
+        itemParams);
     // Each item's quantities by part and weight (-1, 0, 1) and its lines by part.
     struct Sums {
         double opening = 0, carriedLines = 0;
@@ -345,34 +350,50 @@ std::optional<std::vector<SummaryRow>> summedHere(db::Connection& conn, const Su
     QHash<QByteArray, int> itemOfCode;
     itemOfCode.reserve(items.recordCount());
     for (int r = 0; r < items.recordCount(); ++r) {
-        if (core::ToDbl(items.cell(r, 4)) != 1) return std::nullopt;
+        if (core::ToDbl(items.cell(r, 2)) != 1) return std::nullopt;
         itemOfCode.insert(storedBytes(items, r, 0), r);
-        sums[size_t(r)].opening = core::ToDbl(items.cell(r, 2));
-        sums[size_t(r)].carriedLines = core::ToDbl(items.cell(r, 3));
     }
-    db::Params lineParams{p.cut, p.rangeFrom, p.rangeBefore};
-    db::Recordset lines = conn.query(
-        QStringLiteral("select labbilltr.icode, labbilltr.ri, case when labbilltr.bdate < ? then "
-                       "0 else 1 end, labbilltr.qty "
-                       "from labbilltr where labbilltr.bdate >= ? and labbilltr.bdate < ? "
-                       "and labbilltr.icode is not null") +
-            lineConditions(q, lineParams),
-        lineParams);
+    // The lines and the pairs' openings in one statement, so that both stand on the
+    // same postings (a posting between two statements would count on one side only).
+    // The lines come first, whose columns give the set's kinds of cells (codes and
+    // kinds kept as stored until read); an opening is the part 2, its balance in the
+    // quantity's place and its line count in that of the quantity read again (a
+    // column of the lines' index: a number, on a server too).
+    db::Params params{p.cut, p.rangeFrom, p.rangeBefore};
+    const QString lines =
+        QStringLiteral(
+            "select labbilltr.icode, labbilltr.ri, case when labbilltr.bdate < ? then 0 else 1 "
+            "end, labbilltr.qty, labbilltr.qty from labbilltr where labbilltr.bdate >= ? and "
+            "labbilltr.bdate < ? and labbilltr.icode is not null") +
+        lineConditions(q, params);
+    const QString openings = summaryOpenings(conn, q, p.after, params);
+    db::Recordset rs = conn.query(
+        lines +
+            QStringLiteral(" union all select o.icode, o.tc, 2, o.balance, o.linecount from (") +
+            openings + QStringLiteral(") o"),
+        params);
     KindWeights weights;
-    for (int r = 0; r < lines.recordCount(); ++r) {
-        const db::Recordset::Peek code = lines.peek(r, 0);
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const db::Recordset::Peek code = rs.peek(r, 0);
         const auto item = code.isUtf8() ? itemOfCode.constFind(QByteArray::fromRawData(
                                               code.utf8().data(), code.utf8().size()))
                                         : itemOfCode.constFind(core::ToStr(code.value()).toUtf8());
+        // (a pair the items did not list: a posting of a new one came between them)
         if (item == itemOfCode.constEnd()) return std::nullopt;
         Sums& s = sums[size_t(*item)];
-        const int part = core::ToDbl(lines.peek(r, 2).value()) == 0 ? 0 : 1;
-        const std::optional<int> weight = weights.of(lines.peek(r, 1));
+        const double part = core::ToDbl(rs.peek(r, 2).value());
+        if (part == 2) {
+            s.opening += core::ToDbl(rs.peek(r, 3).value());
+            s.carriedLines += core::ToDbl(rs.peek(r, 4).value());
+            continue;
+        }
+        const std::optional<int> weight = weights.of(rs.peek(r, 1));
         if (!weight) return std::nullopt;
-        s.lines[part] += 1;
-        const db::Recordset::Peek qty = lines.peek(r, 3);
+        const int at = part == 0 ? 0 : 1;
+        s.lines[at] += 1;
+        const db::Recordset::Peek qty = rs.peek(r, 3);
         // A line without a quantity counts, and moves nothing (as sum() leaves it out).
-        if (!qty.value().isNull()) s.qty[part][*weight + 1] += core::ToDbl(qty.value());
+        if (!qty.value().isNull()) s.qty[at][*weight + 1] += core::ToDbl(qty.value());
     }
     std::vector<SummaryRow> rows;
     for (int r = 0; r < items.recordCount(); ++r) {
