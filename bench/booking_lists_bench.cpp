@@ -62,6 +62,12 @@
 //   them. A second run (load 17-21): local 24.9 / 21.7 / 29.0 ms (1.17; ratio 1.51 /
 //   1.33 / 1.35), MariaDB 38.0 / 37.5 ms (0.99; ratio 1.99 / 2.31). In the same run the newest code's letter: local 24.0 / 22.4 / 22.4 ms
 //   (0.94), MariaDB 28.4 / 37.2 ms (1.31, the plain select 1.09).
+//   After a longer start on the shorter one's first row stopped being counted, and a
+//   side a count from a row found before proves far stopped being counted a few
+//   screens (load 3-6; local at 10,000 / 1,000,000 only): "P" local 15.7 / 14.1 ms
+//   (0.90; ratio 2.01 / 1.76), MariaDB 30.1 / 25.1 ms (0.83; ratio 2.12 / 1.81); "Q"
+//   local 11.9 / 18.9 ms (1.60, repetitions from 10.5 to 21.2 ms at 10,000; run
+//   again alone 11.3 / 12.9 ms, 1.14), MariaDB 23.0 / 21.7 ms (0.94).
 // - Ctrl+End pressed as the list shows, the count made aside not yet in: it waits
 //   for it, since the last row's number is the count's. Local: List 12.6 / 16.7 /
 //   35.4 ms (growth 2.80), F3 13.5 / 20.8 / 33.9 ms (2.50); MariaDB: List 49.7 /

@@ -309,6 +309,10 @@ void ReportQueryError(const QString& sql, const QString& description, const base
     if (cs.startsWith(QLatin1String("Data Source="), Qt::CaseInsensitive) &&
         app().sharedConnection && app().sharedConnection->transactionLevel() > 0)
         return;
+    // A statement that waited for another session until the bound: what it waited
+    // for is held still, and a record of it would wait as long again, after the wait
+    // window has gone and before the user is told.
+    if (err && DatabaseFailureKind(*err) == db::ErrorKind::LockWait) return;
     reporting = true;
     try {
         auto c = openSeparateConnection(cs);

@@ -304,7 +304,7 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
     // save runs again (SaveAgainOnConflict), which logs it should every try meet one.
     const auto* dbError = dynamic_cast<const db::DbError*>(&e);
     if (!dbError || dbError->kind() != db::ErrorKind::Conflict)
-        ReportQueryError(statement, failure.description(), &failure);
+        ReportQueryError(statement, failure.description(), &e);
     LogError(QStringLiteral("Error inside updatedatatable ") + probe +
                  QStringLiteral(" ::updtquery ") + statement,
              false, 1, &failure);

@@ -47,10 +47,23 @@ TypeCode readDeclaration(const QString& declared) {
 
 }  // namespace
 
+namespace {
+// Set as a thread's cache of declarations ends: a statement run after that, by a
+// static object's destructor at the program's exit, reads its types uncached. A
+// flag with nothing to destroy stays readable to the thread's last moment.
+thread_local bool declarationsGone = false;
+struct Declarations {
+    QHash<QString, TypeCode> known;
+    ~Declarations() { declarationsGone = true; }
+};
+}  // namespace
+
 TypeCode typeOfDeclaration(const QString& declared) {
     // A database declares few types, and every read of a statement's columns asks
     // for them again: each is read once.
-    thread_local QHash<QString, TypeCode> known;
+    if (declarationsGone) return readDeclaration(declared);
+    thread_local Declarations cache;
+    QHash<QString, TypeCode>& known = cache.known;
     auto it = known.constFind(declared);
     if (it == known.constEnd()) {
         if (known.size() >= 512) known.clear();

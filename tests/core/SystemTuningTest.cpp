@@ -17,6 +17,7 @@
 #include "platform/base/ProgramFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/app/GeneralTuning.h"
 
 namespace {
 
@@ -254,15 +255,7 @@ TEST_F(SystemTuning, ADoubleClickOnTheValueFoundEditsThatRowAlone) {
         // Where the user sees it, with no scrolling of the test's own.
         const QRect at = grid->visualRect(grid->model()->index(target, 2));
         ASSERT_TRUE(grid->viewport()->rect().contains(at)) << code.toStdString();
-        // A double click as the window system delivers it: a click, then the
-        // second press as a double click, then its release.
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at.center());
-        QApplication::processEvents();
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
+        QLineEdit* editor = testsupport::doubleClickValue(grid, target);
         ASSERT_NE(editor, nullptr) << code.toStdString();
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("7"));

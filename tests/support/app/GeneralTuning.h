@@ -16,6 +16,21 @@
 
 namespace testsupport {
 
+// Double clicks the value of the row where it shows, as the window system delivers
+// a double click (a click, then the second press as a double click, then its
+// release), and gives the editor that opened, if one did.
+inline QLineEdit* doubleClickValue(QTableView* grid, int row) {
+    const QPoint at = grid->visualRect(grid->model()->index(row, 2)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) editor = e;
+    return editor;
+}
+
 // Types each value into its code's row of the open General Tuning window and
 // checks the grid took it; the caller presses OK.
 inline void typeInGeneralTuning(core::systune* t,
@@ -29,16 +44,8 @@ inline void typeInGeneralTuning(core::systune* t,
         QTest::mouseClick(child<QPushButton>(t, "fnd"), Qt::LeftButton);
         const int row = t->currentRow();
         ASSERT_EQ(grid->model()->index(row, 0).data().toString().trimmed(), code);
-        // A double click on the value opens its editor.
-        const QModelIndex cell = grid->model()->index(row, 2);
-        grid->scrollTo(cell);
-        const QPoint at = grid->visualRect(cell).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-        QApplication::processEvents();
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
+        grid->scrollTo(grid->model()->index(row, 2));
+        QLineEdit* editor = doubleClickValue(grid, row);
         ASSERT_NE(editor, nullptr) << code.toStdString();
         editor->selectAll();
         QTest::keyClicks(editor, text);
