@@ -8,7 +8,9 @@ namespace db {
 namespace {
 
 TypeCode readDeclaration(const QString& declared) {
-    static const QRegularExpression re(
+    // Never destroyed: a statement run by a static object's destructor at the
+    // program's exit may still read its types.
+    static const QRegularExpression& re = *new QRegularExpression(
         QStringLiteral("^\\s*([A-Za-z_ ]*?[A-Za-z_0-9]*)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"));
     const auto m = re.match(declared);
     QString word = m.captured(1).trimmed().toUpper();

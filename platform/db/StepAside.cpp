@@ -71,7 +71,9 @@ struct Ending {
 class StepThread {
 public:
     static StepThread& get() {
-        static StepThread t;
+        // Never destroyed: a statement run by a static object's destructor at the
+        // program's exit still finds it (its thread ends with the process).
+        static StepThread& t = *new StepThread;
         return t;
     }
     // Starts the step there, its end told to `ending` once the thread is free again;
@@ -88,24 +90,15 @@ public:
         cv_.notify_all();
         return true;
     }
-    ~StepThread() {
-        {
-            std::lock_guard lock(m_);
-            stop_.store(true);
-        }
-        cv_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
 
 private:
     StepThread() : thread_([this] { loop(); }) {}
     void loop() {
         for (;;) {
             // The next step of a save follows the last within microseconds.
-            spinUntil([this] { return pending_.load(std::memory_order_acquire) || stop_.load(); });
+            spinUntil([this] { return pending_.load(std::memory_order_acquire); });
             std::unique_lock lock(m_);
-            cv_.wait(lock, [this] { return stop_.load() || pending_.load(); });
-            if (stop_.load()) return;
+            cv_.wait(lock, [this] { return pending_.load(); });
             const std::function<void()>* step = step_;
             Ending* ending = ending_;
             pending_.store(false);
@@ -129,14 +122,13 @@ private:
     Ending* ending_ = nullptr;
     std::atomic<bool> pending_{false};
     bool running_ = false;
-    std::atomic<bool> stop_{false};
     std::thread thread_;  // last: it starts once the rest is made
 };
 
 // A question to the server about the step, on a thread of its own: a server that
 // does not answer keeps it a few seconds (the probe's own timeouts), and the wait
-// goes on meanwhile. Threads whose question ended are joined at the next question,
-// the rest at the end of the run.
+// goes on meanwhile. Threads whose question ended are joined at the next question;
+// one still asking as the program ends ends with it.
 struct Asking {
     std::atomic<int> answer{-1};
     Clock::time_point asked = Clock::now();
@@ -145,7 +137,9 @@ struct Asking {
 class Questions {
 public:
     static Questions& get() {
-        static Questions q;
+        // Never destroyed: a statement run by a static object's destructor at the
+        // program's exit still finds it (its thread ends with the process).
+        static Questions& q = *new Questions;
         return q;
     }
     std::shared_ptr<Asking> ask(const WaitProbe& probe) {
@@ -155,9 +149,6 @@ public:
         threads_.push_back(
             {asking, std::thread([asking, probe] { asking->answer.store(int(probe.ask())); })});
         return asking;
-    }
-    ~Questions() {
-        for (Running& r : threads_) r.thread.join();
     }
 
 private:
@@ -241,7 +232,9 @@ private:
 class Guard {
 public:
     static Guard& get() {
-        static Guard g;
+        // Never destroyed: a statement run by a static object's destructor at the
+        // program's exit still finds it (its thread ends with the process).
+        static Guard& g = *new Guard;
         return g;
     }
     void add(Bound& b) {
@@ -256,34 +249,26 @@ public:
         std::lock_guard lock(m_);
         steps_.erase(std::find(steps_.begin(), steps_.end(), &b));
     }
-    ~Guard() {
-        {
-            std::lock_guard lock(m_);
-            stop_ = true;
-        }
-        cv_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
 
 private:
     Guard() = default;
     void loop() {
         std::unique_lock lock(m_);
-        while (!stop_) {
+        for (;;) {
             if (steps_.empty()) {
                 idle_ = true;
-                cv_.wait(lock, [this] { return stop_ || !steps_.empty(); });
+                cv_.wait(lock, [this] { return !steps_.empty(); });
                 idle_ = false;
                 continue;
             }
-            cv_.wait_for(lock, kTell, [this] { return stop_; });
+            cv_.wait_for(lock, kTell);
             for (Bound* b : steps_) b->look();
         }
     }
     std::mutex m_;
     std::condition_variable cv_;
     std::vector<Bound*> steps_;
-    bool idle_ = false, stop_ = false;
+    bool idle_ = false;
     std::thread thread_;
 };
 
