@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -83,16 +84,38 @@ private:
 DatabaseWaitWindow::DatabaseWaitWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmdbwait"));
     setWindowTitle(QStringLiteral("Waiting for the database"));
-    // A title and no button to close it: the window goes when the step has ended.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* lay = new QVBoxLayout(this);
-    lblwaitfor = new QLabel(this);
+    // A window that never takes the keyboard: what the user types and clicks while
+    // a step waits goes, once it has ended, where it was typed. A window that became
+    // the active one took the keys typed meanwhile (and ate them), and when it went
+    // the desktop gave the keyboard back to the control the screen had focused
+    // before the wait, not to the one the user had clicked since: a name typed
+    // during the first slow statements of a start landed in Patient ID. No frame of
+    // the window manager either, so nothing can close it: it goes when the step has
+    // ended.
+    setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("frmbox"));
+    box->setFrameShape(QFrame::Box);
+    outer->addWidget(box);
+    auto* lay = new QVBoxLayout(box);
+    auto* heading = new QLabel(windowTitle(), box);
+    heading->setObjectName(QStringLiteral("lblheading"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    heading->setAlignment(Qt::AlignCenter);
+    lay->addWidget(heading);
+    lblwaitfor = new QLabel(box);
     lblwaitfor->setObjectName(QStringLiteral("lblwaitfor"));
     lblwaitfor->setWordWrap(true);
-    lblwaited = new QLabel(this);
+    lblwaited = new QLabel(box);
     lblwaited->setObjectName(QStringLiteral("lblwaited"));
     lblwaited->setWordWrap(true);
-    lblsign = new QLabel(QStringLiteral("/"), this);
+    lblsign = new QLabel(QStringLiteral("/"), box);
     lblsign->setObjectName(QStringLiteral("lblsign"));
     lblsign->setAlignment(Qt::AlignCenter);
     lay->addWidget(lblwaitfor);

@@ -13,9 +13,11 @@ namespace core {
 // the wait ends; for a server that answers nothing, how long it has not and when the
 // connection is given up; a sign turns while it waits. The program's thread shows it
 // while the step runs on a thread of its own (ShowDatabaseWaits), so it repaints. It
-// has no button and takes no key: a statement cannot be stopped halfway, the
-// session's bound (db::lockWaitSeconds) ends a wait for a lock, and the data layer's
-// (db::noAnswerSeconds) a server that answers nothing.
+// has no button and never becomes the active window: a statement cannot be stopped
+// halfway, the session's bound (db::lockWaitSeconds) ends a wait for a lock, and the
+// data layer's (db::noAnswerSeconds) a server that answers nothing; the keys and
+// clicks of the user meanwhile wait for the step's end in the window they were
+// meant for.
 class DatabaseWaitWindow : public QDialog {
     Q_OBJECT
 public:
