@@ -85,10 +85,11 @@ struct BookingEntry {
 
     // Patient.
     QString txtlabno;
-    // The lab number the screen proposed from its series, and that series: saved
-    // unchanged after another desk stored it meanwhile, the booking takes the
-    // series' next free number with a notice (a number the clerk typed is asked
-    // for again).
+    // The lab number the screen showed as proposed from its series, and that series.
+    // A new booking saved with txtlabno left blank takes the series' next free
+    // number, drawn under the save lock (so another desk's booking that took the
+    // proposed one meanwhile changes nothing but the number); a number the clerk
+    // typed is his own and is asked for again when it is in use.
     QString proposedLabNo;
     bool proposedDepartmentWise = false, proposedDayWise = false;
     QString TxtPatientID;

@@ -105,7 +105,7 @@ private:
     accounts::PaymentEntry payment_;            // the payment row the counter took
     mutable std::optional<QStringList> lines_;  // the booked test lines
     void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
-    bool proposalGivesWay();
+    bool seriesGivesLabNo() const;
 };
 
 void SaveRun::addEngineReads(const QString& labNo, core::ReadsTogether& reads) {
@@ -148,7 +148,7 @@ bool SaveRun::checkEntry() {
         return false;
     }
     drawLabNo_ = counters && adding_;
-    if (!drawLabNo_ && e_.txtlabno.trimmed().isEmpty()) {
+    if (!drawLabNo_ && e_.txtlabno.trimmed().isEmpty() && !seriesGivesLabNo()) {
         ui::msgBox(QStringLiteral("PLEASE ENTER THE PATIENT LAB NO."), ui::Information);
         return false;
     }
@@ -208,6 +208,11 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::BookingDoor& door,
         reads.run(conn_);
     }
     draws.begin(reads, conn_);
+    // The number the screen proposed is given now, under the lock: the series' next
+    // free one, whichever desk stored a booking since it was shown.
+    if (seriesGivesLabNo())
+        e_.txtlabno = SeriesLabNo(e_.dcodeforSelection, core::ServerNow(&conn_),
+                                  e_.proposedDepartmentWise, e_.proposedDayWise, &conn_);
 
     // Then, in one statement: whether the values drawn are free, the booked codes'
     // departments, the numbers typed, and the engine's reads for the lab number.
@@ -329,31 +334,17 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::BookingDoor& door,
         return Outcome::Stopped;
     }
     if (adding_ && !labNoFree &&
-        (typedLabNo >= 0 ? !checks.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)) &&
-        !proposalGivesWay())
+        (typedLabNo >= 0 ? !checks.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)))
         return Outcome::LabNoInUse;
 
     return Outcome::Saved;
 }
 
-// The number the screen proposed, which another desk stored since, gives way to the
-// next free number of its series (read under the save lock, so no other save takes
-// it before this one commits), as a proposed receipt number does; the clerk is told
-// once the save is over. A number the clerk typed is his to choose again.
-bool SaveRun::proposalGivesWay() {
-    const QString proposed = e_.proposedLabNo.trimmed();
-    if (proposed.isEmpty() || proposed.compare(e_.txtlabno.trimmed(), Qt::CaseInsensitive) != 0)
-        return false;
-    const QString next = SeriesLabNo(e_.dcodeforSelection, core::ServerNow(&conn_),
-                                     e_.proposedDepartmentWise, e_.proposedDayWise, &conn_);
-    if (next.trimmed().isEmpty() || LabNoExists(next, &conn_)) return false;
-    notices_.push_back({QStringLiteral("Lab No. ") + proposed +
-                            QStringLiteral(" was taken by another booking meanwhile; this "
-                                           "booking is saved as Lab No. ") +
-                            next + QLatin1Char('.'),
-                        ui::Information});
-    e_.txtlabno = next;
-    return true;
+// A new booking whose lab number box was left blank under a proposal of the
+// screen's takes its number from that series.
+bool SaveRun::seriesGivesLabNo() const {
+    return adding_ && !drawLabNo_ && e_.txtlabno.trimmed().isEmpty() &&
+           !e_.proposedLabNo.trimmed().isEmpty();
 }
 
 void SaveRun::writePatient(core::RowInserts& inserts) {

@@ -161,6 +161,19 @@ void frmAcceptTest::buildHeader() {
     lblLabNo = caption(p, "lblLabNo", QStringLiteral("Lab No"), 11460, 75, 700);
     txtlabno = place<QLineEdit>(p, "txtlabno", 12180, 60, 1440, 315);
     txtlabno->setMaxLength(10);
+    lblproposedlabno = caption(p, "lblproposedlabno", QString(), 13660, 75, 2400);
+    {
+        QFont f = lblproposedlabno->font();
+        f.setItalic(true);
+        lblproposedlabno->setFont(f);
+        QPalette pal = lblproposedlabno->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 160));
+        lblproposedlabno->setPalette(pal);
+    }
+    lblproposedlabno->setToolTip(QStringLiteral(
+        "The booking gets its lab number when it is saved: the next free number of this "
+        "series, which another desk's booking may take first."));
+    lblproposedlabno->hide();
 
     // Second line: the patient.
     lblName = caption(p, "lblName", QStringLiteral("Name"), 120, 435, 600);
@@ -634,6 +647,13 @@ void frmAcceptTest::placeHeaderLine() {
         p.w->setGeometry(left, p.w->y(), p.width, p.w->height());
         left += p.width;
     }
+    // The proposed lab number takes the room the line leaves; it never narrows the
+    // line's own boxes.
+    left += ui::twipsToPixels(90);
+    const int room = qMax(0, Picture1->width() - margin - left);
+    const int wanted =
+        lblproposedlabno->fontMetrics().horizontalAdvance(lblproposedlabno->text()) + 2;
+    lblproposedlabno->setGeometry(left, txtlabno->y(), qMin(room, wanted), txtlabno->height());
 }
 
 // ---- layout ----
@@ -799,6 +819,7 @@ void frmAcceptTest::resetScreen() {
         b->setEnabled(true);
     lblCollcentre->hide();
     combcollcentre->hide();
+    clearProposedLabNo();
 }
 
 }  // namespace booking

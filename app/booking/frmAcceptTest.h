@@ -110,6 +110,9 @@ public:
 
     // ---- numbering ----
     void provisionalLabNo();
+    // The proposal beside the lab number box, while no number is typed there.
+    void showProposedLabNo();
+    void clearProposedLabNo();
 
     // ---- loading ----
     void FILLDETAILS(const QString& labNo);
@@ -311,6 +314,9 @@ private:
     zvDate* zvDate1;
     zvTextBox *zvhours, *zvminutes;
     QLineEdit* txtlabno;
+    // The lab number the series proposes for a new booking, shown beside the lab
+    // number box until the save gives the booking its number.
+    QLabel* lblproposedlabno;
     QLabel* lblName;
     QComboBox* precombo;
     QLineEdit* Text3;

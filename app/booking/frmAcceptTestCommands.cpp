@@ -213,6 +213,7 @@ void frmAcceptTest::addbtn() {
     lblbillcancel->hide();
     lblotherPayment->hide();
     lblOtherPayVal->hide();
+    clearProposedLabNo();
     trectno->setEnabled(true);
     MSHFlexGrid1->hide();
     enablecontrols(true);

@@ -301,6 +301,11 @@ void frmAcceptTest::wireEvents() {
     // a clerk who picks CREDIT must see the whole amount owing before he saves.
     connect(pmode, &QComboBox::activated, this, [this] { pmode_Validate(); });
     connect(zvhours, &zvTextBox::Change, this, &frmAcceptTest::zvhours_Change);
+    // A number typed into the lab number box is the booking's own: the proposal
+    // beside it goes while the box holds one.
+    connect(txtlabno, &QLineEdit::textChanged, this, [this] {
+        if (!proposed_.number.isEmpty()) showProposedLabNo();
+    });
     connect(zvminutes, &zvTextBox::Change, this, &frmAcceptTest::zvminutes_Change);
 }
 

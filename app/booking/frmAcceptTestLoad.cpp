@@ -33,6 +33,7 @@ QString quoted(const QString& text) {
 void frmAcceptTest::FILLDETAILS(const QString& labNo) {
     trace(QStringLiteral("FILLDETAILS"), QStringLiteral("inside FILLDETAILS"));
     lblbillcancel->hide();
+    clearProposedLabNo();
     Mshflexgridload();
     lblotherPayment->hide();
     lblOtherPayVal->hide();

@@ -254,12 +254,14 @@ void frmAcceptTest::patinform(const QString& patcode, db::Connection* conn) {
 
 // ---- the provisional lab number ----
 
+// The series' next number is shown as proposed, beside the lab number box, not in
+// it: another desk may save a booking under it first, and the save gives this
+// booking the series' next free number then. The box stays for a number the clerk
+// types, which is his own and is asked for again when it is in use.
 void frmAcceptTest::provisionalLabNo() {
-    proposed_ = {};
-    if (settingOn(QStringLiteral("UseCounter"), QStringLiteral("N"))) {
-        txtlabno->clear();
-        return;
-    }
+    clearProposedLabNo();
+    txtlabno->clear();
+    if (settingOn(QStringLiteral("UseCounter"), QStringLiteral("N"))) return;
     const base::DateTime now = core::ServerNow();
     const QString dept = dcodeforSelection_;
     QString number;
@@ -276,7 +278,21 @@ void frmAcceptTest::provisionalLabNo() {
         number = SeriesLabNo(dept, now, false, false);
     }
     proposed_.number = number;
-    txtlabno->setText(number);
+    showProposedLabNo();
+}
+
+void frmAcceptTest::showProposedLabNo() {
+    const bool shown =
+        !proposed_.number.trimmed().isEmpty() && txtlabno->text().trimmed().isEmpty();
+    lblproposedlabno->setText(shown ? QStringLiteral("Proposed: ") + proposed_.number : QString());
+    lblproposedlabno->setVisible(shown);
+    placeHeaderLine();
+}
+
+void frmAcceptTest::clearProposedLabNo() {
+    proposed_ = {};
+    lblproposedlabno->clear();
+    lblproposedlabno->hide();
 }
 
 void frmAcceptTest::limitStoredBoxes() {

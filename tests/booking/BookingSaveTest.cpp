@@ -312,25 +312,30 @@ TEST_P(Save, ALabNumberTakenMeanwhileIsAskedForAgainAndNeverEdited) {
     EXPECT_EQ(e.trectno, "R-00000002");
 }
 
-// The number the screen proposed, stored by another desk meanwhile, gives way to the
-// series' next free one with a notice; a home-collection charge marks the booking.
-TEST_P(Save, AProposedLabNumberTakenMeanwhileGivesWayToTheNextFreeOne) {
+// A booking saved with the lab number box left blank under the screen's proposal
+// takes the series' next free number, drawn under the save lock: another desk's
+// booking that took the proposed one meanwhile changes the number and nothing else,
+// without a word. A home-collection charge marks the booking.
+TEST_P(Save, AProposedLabNumberIsGivenAtTheSaveWhateverAnotherDeskTookMeanwhile) {
     BookingEntry first = entry({"GLU"});
     first.TxtPatientID = "P0000009";
     ASSERT_TRUE(save(first));
-    BookingEntry e = entry({"CBC"});
+    BookingEntry e = entry({"CBC"}, QString());
     e.proposedLabNo = "LB-0000001";
     e.texamt = "100";
-    prompts.expectMessage(
-        "Lab No. LB-0000001 was taken by another booking meanwhile; this booking is saved as "
-        "Lab No. LB-0000002.");
     ASSERT_TRUE(save(e));
     EXPECT_TRUE(host.asked.isEmpty());
+    EXPECT_TRUE(prompts.asked().empty());
     EXPECT_EQ(e.txtlabno, "LB-0000002");
     EXPECT_EQ(lab.text("select pcode from labm where labno = 'LB-0000001'"), "P0000009");
     EXPECT_EQ(lab.text("select tcode from labtest where labno = 'LB-0000002'"), "CBC");
     EXPECT_EQ(lab.text("select homecoll from labm where labno = 'LB-0000002'"), "Y");
     EXPECT_EQ(lab.text("select homecoll from labm where labno = 'LB-0000001'"), "N");
+    // Without a proposal a blank box is refused as before.
+    BookingEntry none = entry({"ESR"}, QString());
+    prompts.expectMessage("PLEASE ENTER THE PATIENT LAB NO.");
+    EXPECT_FALSE(save(none));
+    EXPECT_EQ(lab.rows("labm"), 2);
 }
 
 TEST_P(Save, AReceiptInUseIsAskedForAgainAndATypedOneInUseIsRefused) {

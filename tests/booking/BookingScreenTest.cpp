@@ -38,7 +38,10 @@ TEST_F(BookingScreen, PatientFoundByCodeFillsTheHeaderAndAnnouncesHisBalance) {
     EXPECT_EQ(text("Text3"), "Tom Baker");
     EXPECT_EQ(text("SEXCOMBO"), "MALE");  // stored as "m"
     EXPECT_EQ(text("txtage"), "60");
-    EXPECT_EQ(text("txtlabno"), "LB-0000007");
+    // The series' next number, shown as proposed beside the box, not in it.
+    EXPECT_EQ(text("txtlabno"), "");
+    EXPECT_EQ(text("lblproposedlabno"), "Proposed: LB-0000007");
+    EXPECT_TRUE(c("lblproposedlabno")->isVisible());
     // Every unpaid booking counts, not the first one the database returns.
     EXPECT_EQ(text("Pbal"), "PATIENT HAS TO PAY A PREVIOUS BALACE AMOUNT OF RS 350.00");
     EXPECT_TRUE(screen->findChild<QTimer*>("Timer1")->isActive());
@@ -59,7 +62,7 @@ TEST_F(BookingScreen, BlankOrNewPatientCodeByNumberingScheme) {
     EXPECT_FALSE(c("TxtPatientID")->isEnabled());
     EXPECT_EQ(text("Text3"), "");
     EXPECT_FALSE(c("Pbal")->isVisible());
-    EXPECT_EQ(text("txtlabno"), "LB-0000007");
+    EXPECT_EQ(text("lblproposedlabno"), "Proposed: LB-0000007");
 
     screen->exitbtn();
     db.setting("UseCounter", "Y");
@@ -68,6 +71,7 @@ TEST_F(BookingScreen, BlankOrNewPatientCodeByNumberingScheme) {
     // The counter scheme draws the code at save: the box stays shut, no number yet.
     EXPECT_FALSE(c("TxtPatientID")->isEnabled());
     EXPECT_EQ(text("txtlabno"), "");
+    EXPECT_FALSE(c("lblproposedlabno")->isVisible());
 }
 
 TEST_F(BookingScreen, PatientListGivesTheDrawnCodeBackFirst) {
@@ -838,7 +842,7 @@ TEST_F(BookingScreenOnMariaDb, OpensBooksLoadsAndBrowses) {
     EXPECT_EQ(cell(2, colTestId), "LFT");
     EXPECT_EQ(text("lblOtherPayVal"), "120.00");
     startBooking("P0000101");
-    EXPECT_EQ(text("txtlabno"), "LB-0000013");
+    EXPECT_EQ(text("lblproposedlabno"), "Proposed: LB-0000013");
     EXPECT_EQ(text("Pbal"), "PATIENT HAS TO PAY A PREVIOUS BALACE AMOUNT OF RS 75.00");
     enter("tpanel", "P1");
     book("CBC");
@@ -1045,8 +1049,11 @@ TEST_F(BookingScreen, SavedBookingComesBackOnTheReopenedScreen) {
     book("CBC");
     book("GLU");
     editCell(2, colDiscPct, "10");
-    EXPECT_EQ(text("txtlabno"), "LB-0000007");
+    EXPECT_EQ(text("txtlabno"), "");
+    EXPECT_EQ(text("lblproposedlabno"), "Proposed: LB-0000007");
     click("cmdsave");
+    // Stored, the number stands plainly in the box and the proposal is gone.
+    EXPECT_FALSE(c("lblproposedlabno")->isVisible());
     // The screen opens again on the booking just saved, only to be looked at.
     EXPECT_EQ(text("txtlabno"), "LB-0000007");
     EXPECT_EQ(text("Text3"), "Meera Das");

@@ -81,6 +81,10 @@ TEST(Workstation, DISABLED_SavesItsBookings) {
         ASSERT_TRUE(e.entrySaved) << who.toStdString() << ": "
                                   << host.errors.join("\n").toStdString();
     }
+    // A number proposed to both desks is given at the save: nobody is asked again.
+    if (qEnvironmentVariable("CORV_WORKER_OWN_LABNO") != "1") {
+        EXPECT_EQ(host.asked, 0);
+    }
 }
 
 TEST_P(Workstations, CounterNumbersOfTwoWorkstationsNeverMeet) {
@@ -91,7 +95,7 @@ TEST_P(Workstations, CounterNumbersOfTwoWorkstationsNeverMeet) {
     EXPECT_EQ(lab.text("select cvalue from ccounter where code = 'LAB'"), "LB0001000");
 }
 
-TEST_P(Workstations, SeriesNumbersShownTwiceAreAskedForAgain) {
+TEST_P(Workstations, SeriesNumbersProposedToBothDesksAreGivenAtTheSave) {
     runTwo(100);
     everyBookingKept(200);
     EXPECT_EQ(lab.text("select max(labno) from labm"), "LB-0000200");

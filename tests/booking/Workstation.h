@@ -71,7 +71,8 @@ public:
 // A new cash booking of a new patient named `who`, as a workstation's user types
 // it: each test at a rate of 150. With counters the patient code and the lab
 // number are left to the save; otherwise the patient code is typed and the lab
-// number is the series' next one as the screen shows it, or `labNo` when given.
+// number box is left as the screen leaves it, blank under the series' next number
+// shown as proposed, or holds `labNo` when one is typed.
 inline booking::BookingEntry WorkstationBooking(const QString& who, const QStringList& codes,
                                                 const QString& labNo = {}) {
     const bool counters = core::GetSetting("UseCounter") == "Y";
@@ -81,7 +82,7 @@ inline booking::BookingEntry WorkstationBooking(const QString& who, const QStrin
     if (!labNo.isEmpty())
         e.txtlabno = labNo;
     else if (!counters)
-        e.txtlabno = booking::SeriesLabNo({}, base::DateTime::now(), false, false);
+        e.proposedLabNo = booking::SeriesLabNo({}, base::DateTime::now(), false, false);
     e.Text3 = who;
     e.SEXCOMBO = "MALE";
     e.zvDate1 = base::DateTime::today();
