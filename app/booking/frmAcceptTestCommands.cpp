@@ -83,6 +83,13 @@ QList<QWidget*> frmAcceptTest::inputControls() const {
 
 void frmAcceptTest::disablecontrols() {
     trace(QStringLiteral("enablecontrols"));
+    // No field takes the keyboard while a booking is only shown: it rests on the
+    // screen itself. Left on a field disabled here, it found no other in the screen
+    // and went; where the main window was not the active one at that moment (a
+    // message of the save had just closed) the window gave it, on its return, to the
+    // first control of the frame, the welcome screen's, which came in front.
+    if (QWidget* focus = window()->focusWidget(); !focus || focus == this || isAncestorOf(focus))
+        focusSink_->setFocus(Qt::OtherFocusReason);
     for (QWidget* w : inputControls()) w->setEnabled(false);
     if (core::app().currentUserRole != QLatin1String("MANAGER") || !allowLabDelete_)
         cmddelete->setEnabled(false);

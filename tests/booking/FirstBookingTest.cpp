@@ -6,6 +6,7 @@
 // keyboard at the moment it is typed, both handed on once the wait is over.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -120,6 +121,50 @@ TEST_P(FirstBooking, ANameTypedWhileTheScreenWaitsLandsInName) {
     EXPECT_EQ(text("Text3"), "KILLED TWICE");
     EXPECT_EQ(text("TxtPatientID"), "P0000001");
     EXPECT_EQ(focus(), name);
+}
+
+// A message of the save shows in a window of its own, which the desktop makes the
+// active one, and goes when answered; the desktop gives the main window its turn
+// back later.
+class WindowedPrompter : public testsupport::ScriptedPrompter {
+public:
+    ui::Answer message(const QString& prompt, int style, const QString& title) override {
+        QDialog box(QApplication::activeWindow());
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QApplication::processEvents();
+        const ui::Answer answer = ScriptedPrompter::message(prompt, style, title);
+        box.hide();
+        QApplication::processEvents();
+        return answer;
+    }
+};
+
+// After OK on a message of the save the booking screen stays in front of the
+// welcome screen, the one the booking just saved.
+TEST_P(FirstBooking, AMessageOfTheSaveLeavesTheBookingScreenInFront) {
+    // A head without a department: the save's department numbers say so.
+    db.exec("insert into testlibhead (code, name, dcode) values ('HX', 'No Department', '')");
+    db.exec(
+        "insert into testlib (code, name, dcode, lcode, rate, grp, ismain, ispf, isgrp, ispkg, "
+        "sno) values ('XHD', 'Head Without Department', 'HAEM', 'HX', 40, 'XHD', 'Y', 'N', 'N', "
+        "'N', 1)");
+    db.exec("insert into testlibtr (mcode, scode, sno) values ('XHD', 'XHD', 1)");
+    db.setting("lbdno", "Y");
+    startAndOpenBookingScreen();
+    ASSERT_FALSE(HasFatalFailure());
+    QMdiSubWindow* booking = main->mdiArea()->activeSubWindow();
+    startBooking("NEW50");
+    enter("Text3", "asha rao");
+    book("XHD");
+    WindowedPrompter windowed;
+    windowed.expectMessage("Cannot reset DNO counter because Department code is blank");
+    press(Qt::Key_F2);
+    settleMain();
+    EXPECT_EQ(db.value("select pcode from labm where labno = 'LB-0000007'"), "NEW50");
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), booking);
+    EXPECT_EQ(text("txtlabno"), "LB-0000007");
+    EXPECT_TRUE(booking->isAncestorOf(focus()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FirstBooking,
