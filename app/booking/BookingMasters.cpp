@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QToolTip>
 #include <algorithm>
 
 #include "app/core/AppState.h"
@@ -37,20 +38,51 @@ int shortest(std::initializer_list<StoredColumn> columns, db::Connection* conn) 
 
 }  // namespace
 
+QString FullBoxText(int limit) {
+    return QStringLiteral(
+               "This box keeps at most %1 characters; what goes beyond them is not "
+               "taken.")
+        .arg(limit);
+}
+
+namespace {
+
+// A box that is full says so where it is, at the key or paste it does not take:
+// what was typed is never cut without a word.
+void tellFull(QWidget* box) {
+    const int limit = box->property("storedLength").toInt();
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), FullBoxText(limit), box);
+}
+
+// Whether the box is watched already: the screens set their limits at every load.
+bool watchedBefore(QWidget* box, int limit) {
+    const bool before = box->property("storedLength").isValid();
+    box->setProperty("storedLength", limit);
+    return before;
+}
+
+}  // namespace
+
 void LimitToColumns(QLineEdit* box, std::initializer_list<StoredColumn> columns,
                     db::Connection* conn) {
     const int limit = shortest(columns, conn);
-    if (limit > 0) box->setMaxLength(limit);
+    if (limit <= 0) return;
+    box->setMaxLength(limit);
+    if (watchedBefore(box, limit)) return;
+    QObject::connect(box, &QLineEdit::inputRejected, box, [box] {
+        if (box->text().size() >= box->maxLength()) tellFull(box);
+    });
 }
 
 void LimitToColumns(QPlainTextEdit* box, std::initializer_list<StoredColumn> columns,
                     db::Connection* conn) {
     const int limit = shortest(columns, conn);
     if (limit <= 0) return;
-    box->setProperty("storedLength", limit);
+    if (watchedBefore(box, limit)) return;
     // A plain text box has no limit of its own: what goes past it, typed or pasted,
     // is taken off again at once, where the cursor is.
-    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, limit] {
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box] {
+        const int limit = box->property("storedLength").toInt();
         const QString text = box->toPlainText();
         if (text.size() <= limit) return;
         QTextCursor cursor = box->textCursor();
@@ -67,6 +99,7 @@ void LimitToColumns(QPlainTextEdit* box, std::initializer_list<StoredColumn> col
             tail.setPosition(limit, QTextCursor::KeepAnchor);
             tail.removeSelectedText();
         }
+        if (box->hasFocus()) tellFull(box);
     });
 }
 

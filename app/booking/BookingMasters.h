@@ -20,7 +20,9 @@ struct StoredColumn {
 };
 
 // Limits a box to what the shortest of its columns keeps, so that what the user
-// sees is what is stored. A column that takes any length sets no limit.
+// sees is what is stored; a key or a paste the full box does not take is told at
+// the box (FullBoxText). A column that takes any length sets no limit.
+QString FullBoxText(int limit);
 void LimitToColumns(QLineEdit* box, std::initializer_list<StoredColumn> columns,
                     db::Connection* conn = nullptr);
 void LimitToColumns(QPlainTextEdit* box, std::initializer_list<StoredColumn> columns,

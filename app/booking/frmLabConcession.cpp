@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "BookingMasters.h"
+#include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
 #include "app/core/Settings.h"
@@ -62,11 +63,14 @@ void PickConcessionAuthority(QWidget* screen, QLineEdit* authority, QPlainTextEd
     const QString picked = masters::LookupOrPick(r);
     if (!picked.trimmed().isEmpty()) authority->setText(picked);
     const QString code = authority->text();
-    if (description->toPlainText().trimmed().isEmpty())
-        description->setPlainText(
-            code.isEmpty() ? QString()
-                           : core::LookupByCode(code, QStringLiteral("Concauth"), nullptr, nullptr,
-                                                QStringLiteral("Descr")));
+    // The description of an authority the master holds; a name typed for one it does
+    // not hold has none (the master's look-up answers a code it lacks with the code
+    // itself, which the description then began with).
+    if (description->toPlainText().trimmed().isEmpty() && !code.trimmed().isEmpty()) {
+        db::Recordset rs = core::SharedConnection().query(
+            QStringLiteral("select descr from concauth where code = ?"), {code});
+        if (!rs.eof()) description->setPlainText(core::ToStr(rs.value(0)));
+    }
     if (core::ToDbl(base::Value(percent->text())) == 0)
         percent->setText(base::numberText(core::ToDbl(base::Value(core::LookupWhere(
             QStringLiteral("CODE"), code, QStringLiteral("concauth"), QStringLiteral("concp"))))));

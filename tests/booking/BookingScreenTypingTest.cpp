@@ -6,6 +6,9 @@
 #include "ScreenFixture.h"
 #include "app/accounts/BalancePayment.h"
 #include "app/booking/BookingGrid.h"
+#include "app/booking/BookingMasters.h"
+
+#include <QToolTip>
 
 namespace {
 
@@ -147,23 +150,33 @@ TEST_F(BookingScreenTyping, PaidAboveWhatTheBookingOwesIsAskedAbout) {
 
 namespace {
 
-// "Concession By" keeps what the clerk typed there: a code of the master, or a
-// name the master does not hold (its list left with Esc), and it is stored.
+// "Concession By" keeps what the clerk typed there: a code of the master, with the
+// master's description, or a name the master does not hold (its list left with
+// Esc), with no description of its own; a name longer than the column keeps is
+// stopped at its length with a word at the box. What stands is stored.
 TEST_F(BookingScreenTyping, ConcessionByIsKeptAsTyped) {
     db.setting("lbConc", "Y");
-    const std::pair<const char*, const char*> typed[] = {{"NEW40", "CA1"}, {"NEW41", "Dr Rao"}};
-    for (const auto& [patient, authority] : typed) {
-        SCOPED_TRACE(authority);
+    struct Case {
+        const char *patient, *typed, *stored, *description;
+        bool full;
+    };
+    const Case cases[] = {{"NEW40", "CA1", "CA1", "Staff concession", false},
+                          {"NEW41", "Dr Rao", "Dr Rao", "", false},
+                          {"NEW42", "Dr Ramakrishnan", "Dr Ramakri", "", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
         open();
-        startBooking(patient);
+        startBooking(k.patient);
         enter("Text3", "asha rao");
         book("CBC");
-        picktest::whenShown("frmLabConcession", [authority = authority](QWidget* d) {
+        QString told;
+        picktest::whenShown("frmLabConcession", [&k, &told](QWidget* d) {
             auto* box = d->findChild<QLineEdit*>("tconcauth");
             box->setFocus();
-            QTest::keyClicks(box, authority);
+            QTest::keyClicks(box, k.typed);
+            told = QToolTip::isVisible() ? QToolTip::text() : QString();
             // The list opens for a name it does not hold; Esc leaves it.
-            if (QLatin1String(authority) != QLatin1String("CA1"))
+            if (QLatin1String(k.typed) != QLatin1String("CA1"))
                 picktest::whenShown("lISTfORM", [](QWidget* list) {
                     QTest::keyClick(list->focusWidget() ? list->focusWidget() : list,
                                     Qt::Key_Escape);
@@ -173,12 +186,18 @@ TEST_F(BookingScreenTyping, ConcessionByIsKeptAsTyped) {
         });
         focusOn("fg1");
         press(Qt::Key_F7);
-        EXPECT_EQ(text("tconcauth"), authority);
+        EXPECT_EQ(told, k.full ? booking::FullBoxText(10) : QString());
+        EXPECT_EQ(text("tconcauth"), k.stored);
+        EXPECT_EQ(text("tconcdescr"), k.description);
         press(Qt::Key_F2);
         EXPECT_EQ(db.value(QStringLiteral("select concauth from labm where pcode = '%1'")
-                               .arg(QLatin1String(patient))),
-                  authority);
+                               .arg(QLatin1String(k.patient))),
+                  k.stored);
+        EXPECT_EQ(db.value(QStringLiteral("select concdescr from labm where pcode = '%1'")
+                               .arg(QLatin1String(k.patient))),
+                  k.description);
         screen->exitbtn();
+        QToolTip::hideText();
     }
 }
 
