@@ -127,21 +127,30 @@ void frmcancelationLab::FILLDETAILS(const QString& labNo) {
     lblbillcancel->hide();
     cmdCancelLab->setEnabled(true);
     db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select CancelLab, cancelreason, patname, tdate from labm where labno = ?"),
+        QStringLiteral("select CancelLab, cancelreason, patname, tdate, canceldate from labm "
+                       "where labno = ?"),
         {labNo});
+    base::DateTime cancelledOn;
     if (!rs.eof()) {
         cancelled_ = int(core::ToDbl(rs.value(0)));
         txtreasion->setText(core::ToStr(rs.value(1)));
         LblName->setText(core::ToStr(rs.value(2)));
         bookedOn_ = core::ToDate(rs.value(3));
+        if (!rs.value(4).isNull()) cancelledOn = core::ToDate(rs.value(4));
         zvtdate->setValue(bookedOn_);
     }
     // With chnuserdat the box dates the cancellation, from today, as the booking
-    // screen's box dates a booking; otherwise it shows the booking's date and takes
-    // nothing.
+    // screen's box dates a booking, and shows a cancellation's stored day; otherwise
+    // it shows the booking's date and takes nothing.
     dateChosen_ = core::ToBool(core::GetSetting(QStringLiteral("chnuserdat"), QStringLiteral("N")));
-    if (dateChosen_) zvtdate->setValue(core::ServerNow().datePart());
+    if (dateChosen_)
+        zvtdate->setValue(cancelled_ == 1 && cancelledOn.serial() > 0
+                              ? cancelledOn.datePart()
+                              : core::ServerNow().datePart());
     zvtdate->setEnabled(dateChosen_ && cancelled_ != 1);
+    // A cancelled booking's reason is the stored one, only to be read: nothing typed
+    // there any more would be stored.
+    txtreasion->setReadOnly(cancelled_ == 1);
     // Everything received for the booking, which the cancellation gives back.
     QStringList receipts;
     double received = 0;

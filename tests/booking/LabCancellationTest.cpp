@@ -222,9 +222,16 @@ TEST_P(CancellationScreen, TheChosenDayDatesTheCancellationAndItsRefunds) {
         c<QPushButton>(w, "cmdCancelLab")->click();
         EXPECT_EQ(labm("CancelLab", "LB-0000001"), "");
         date->setValue(day());
+        c<QLineEdit>(w, "txtreasion")->setText("Wrong patient");
         prompts.expectMessage("Are you sure you want to cancel the Lab no LB-0000001", ui::Yes)
             .expectMessage("This Lab No is canceled successfully");
         c<QPushButton>(w, "cmdCancelLab")->click();
+        // Cancelled, the screen shows what is stored: the day typed, not today, and
+        // the reason, which nothing typed there would change any more.
+        EXPECT_EQ(date->value().datePart(), day().datePart());
+        EXPECT_FALSE(date->isEnabled());
+        EXPECT_EQ(c<QLineEdit>(w, "txtreasion")->text(), "Wrong patient");
+        EXPECT_TRUE(c<QLineEdit>(w, "txtreasion")->isReadOnly());
     });
     const auto dayOf = [&](const QString& sql) {
         return core::ToDate(lab.conn->query(sql).value(0)).datePart();
@@ -283,6 +290,7 @@ TEST_P(CancellationScreen, ACancelledBookingShowsItsReasonAndIsNotCancelledAgain
         typeLabNo(w, "LB-0000001");
         c<QPushButton>(w, "cmdShow")->click();
         EXPECT_EQ(c<QLineEdit>(w, "txtreasion")->text(), "Duplicate entry");
+        EXPECT_TRUE(c<QLineEdit>(w, "txtreasion")->isReadOnly());
         EXPECT_TRUE(c<QLabel>(w, "lblbillcancel")->isVisible());
         prompts.expectMessage("This Lab no is already canceled");
         // "Cancel Lab" is disabled for it; its handler answers all the same.
