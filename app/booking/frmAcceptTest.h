@@ -209,6 +209,9 @@ private:
     void pickConsultant();
     void combcollcentre_Validate(bool combo);
     void cmbpaymode_Click();
+    // The cheque or card date of the payment follows the booking's day until the
+    // clerk gives it another.
+    void followBookingDay();
     void zvhours_Change();
     void zvminutes_Change();
     void repriceForPanel(const QString& previousPanel);
@@ -289,6 +292,8 @@ private:
     };
     QList<FreeSnapshot> beforeFree_;
     QString lastPanel_;
+    // The booking day the payment's date took last; zero when the clerk gave it another.
+    base::DateTime cardDateFollows_;
     // The cell an open editor stands over.
     int editRow_ = -1;
     int editCol_ = -1;

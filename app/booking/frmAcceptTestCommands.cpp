@@ -234,7 +234,6 @@ void frmAcceptTest::addbtn() {
     txtregion->clear();
     taxamt->setText(QStringLiteral("0"));
     cmbpaymode->setCurrentIndex(0);
-    TDATE->setValue(base::DateTime::fromQDate(core::ServerNow().date()));
     TCHQNO->clear();
     TBANK->clear();
     if (!combcollcentre->isHidden())
@@ -263,6 +262,8 @@ void frmAcceptTest::addbtn() {
     entrymode_ = QStringLiteral("A");
     existingbooking_ = false;
     zvDate1->setValue(core::ServerNow());
+    TDATE->setValue(zvDate1->value().datePart());
+    cardDateFollows_ = TDATE->value();
     // Every way of starting a booking gets the time of the start and the panel of
     // the most-booked tests, the keys as well as the button.
     const base::DateTime now = core::ServerNow();
@@ -371,6 +372,7 @@ bool frmAcceptTest::paidMayBeSaved() {
 bool frmAcceptTest::SaveBtn() {
     savedok_ = false;
     if (!commitPendingEdit()) return false;
+    followBookingDay();
     if (!patientMayBeSaved()) return false;
     if (!paidMayBeSaved()) return false;
     BookingEntry entry = entryFromScreen();
@@ -534,7 +536,20 @@ void frmAcceptTest::cmbpaymode_Click() {
     }
     Frame3->show();
     if (mode == QLatin1String("CREDIT CARD")) Label31->setText(QStringLiteral("Authorize No"));
+    followBookingDay();
     core::TrySetFocus(TDATE);
+}
+
+// A booking dated back (a day typed in Date) is paid on its day: the payment's date
+// shows that day, not today, unless the clerk typed another there.
+void frmAcceptTest::followBookingDay() {
+    const base::DateTime day = zvDate1->value().datePart();
+    if (cardDateFollows_.serial() == 0 || TDATE->value().datePart() != cardDateFollows_) {
+        cardDateFollows_ = base::DateTime::zero();
+        return;
+    }
+    TDATE->setValue(day);
+    cardDateFollows_ = day;
 }
 
 void frmAcceptTest::combcollcentre_Validate(bool combo) {

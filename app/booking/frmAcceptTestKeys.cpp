@@ -64,6 +64,7 @@ void frmAcceptTest::keyDown(int& keyCode, int shift) {
             return;
         }
         if (key == F(7) && shift == ui::vbShift::Ctrl) {
+            followBookingDay();
             picpaymode->setVisible(picpaymode->isHidden());
             if (!picpaymode->isHidden()) picpaymode->raise();
             return;
@@ -249,6 +250,7 @@ void frmAcceptTest::wireEvents() {
     // Got and lost focus, after the checks above.
     focusEvents_ = new FocusEvents(this);
     focusEvents_->onLostFocus(TxtPatientID, [this] { TxtPatientID_LostFocus(); });
+    focusEvents_->onLostFocus(zvDate1, [this] { followBookingDay(); });
     focusEvents_->onLostFocus(Text3, [this] { Text3_LostFocus(); });
     focusEvents_->onLostFocus(Text4, [this] { Text4_LostFocus(); });
     focusEvents_->onGotFocus(lreff, [this] { lreff_GotFocus(); });

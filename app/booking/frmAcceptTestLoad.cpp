@@ -198,7 +198,9 @@ void frmAcceptTest::fillDepartmentNumbers() {
 
 void frmAcceptTest::fillReceiptPayMode() {
     cmbpaymode->setCurrentIndex(0);
-    TDATE->setValue(base::DateTime::fromQDate(core::ServerNow().date()));
+    // Paid on the booking's day unless the payment row says otherwise.
+    TDATE->setValue(zvDate1->value().datePart());
+    cardDateFollows_ = TDATE->value();
     TCHQNO->clear();
     TBANK->clear();
     db::Recordset rs;
@@ -216,6 +218,8 @@ void frmAcceptTest::fillReceiptPayMode() {
     setComboText(cmbpaymode, modes.value(mode, QStringLiteral("CASH")));
     if (mode != QLatin1String("C")) {
         TDATE->setValue(core::ToDate(rs.value(QStringLiteral("chqdt"))));
+        if (TDATE->value().datePart() != cardDateFollows_)
+            cardDateFollows_ = base::DateTime::zero();
         TCHQNO->setText(core::ToStr(rs.value(QStringLiteral("chqno"))));
         TBANK->setText(core::ToStr(rs.value(QStringLiteral("bankname"))));
     }

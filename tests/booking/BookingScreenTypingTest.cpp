@@ -202,3 +202,50 @@ TEST_F(BookingScreenTyping, ConcessionByIsKeptAsTyped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A booking dated back is paid on its day: the date of Payment Mode follows the day
+// typed in Date, until the clerk types another there, and is stored so.
+TEST_F(BookingScreenTyping, ThePaymentsDateFollowsTheBookingsDay) {
+    open();
+    startBooking("NEW45");
+    enter("Text3", "asha rao");
+    book("CBC");
+    const base::DateTime booked = core::ServerNow().datePart().addDays(-3);
+    QTest::mouseClick(c<zvDate>("zvDate1")->dayBox(), Qt::LeftButton);
+    typeFast(booked.format("ddMMyyyy"));
+    tab();
+    ASSERT_EQ(c<zvDate>("zvDate1")->value().datePart(), booked);
+    press(Qt::Key_F7, Qt::ControlModifier);
+    focusOn("cmbpaymode");
+    press(Qt::Key_Down);
+    EXPECT_EQ(text("cmbpaymode"), "BANK");
+    EXPECT_EQ(c<zvDate>("TDATE")->value().datePart(), booked);
+    enter("TCHQNO", "000777");
+    enter("TBANK", "State Bank");
+    press(Qt::Key_F2);
+    EXPECT_EQ(core::ToDate(
+                  db.conn->query("select chqdt from payment where labno = 'LB-0000007'").value(0))
+                  .datePart(),
+              booked);
+
+    // A date the clerk typed there stays, whatever the booking's day becomes.
+    startBooking("NEW46");
+    enter("Text3", "ravi shah");
+    book("GLU");
+    const base::DateTime cheque = booked.addDays(-40);
+    press(Qt::Key_F7, Qt::ControlModifier);
+    focusOn("cmbpaymode");
+    press(Qt::Key_Down);
+    QTest::mouseClick(c<zvDate>("TDATE")->dayBox(), Qt::LeftButton);
+    typeFast(cheque.format("ddMMyyyy"));
+    tab();
+    QTest::mouseClick(c<zvDate>("zvDate1")->dayBox(), Qt::LeftButton);
+    typeFast(booked.format("ddMMyyyy"));
+    tab();
+    ASSERT_EQ(c<zvDate>("zvDate1")->value().datePart(), booked);
+    EXPECT_EQ(c<zvDate>("TDATE")->value().datePart(), cheque);
+}
+
+}  // namespace
