@@ -314,30 +314,40 @@ void Form1::loadForm() {
         lblDiskspaceMsg->setText(QStringLiteral("Low Disk Space ,Check your harddisk space.."));
     lblUp->show();
     VERCAP->setText(app.versionText);
-    try {
-        datecap->setText(core::ServerNow().format(QStringLiteral("dd/MMM/yyyy")));
-    } catch (const base::Error& e) {
-        // The screen opens without the date rather than not at all.
-        core::LogError(QStringLiteral("Welcome date"), false, 0, &e);
-    }
+    showToday();
     if (core::GetSetting(QStringLiteral("lbshowrev"), QStringLiteral("Y")) == QLatin1String("N")) {
         Label2->hide();
         AmtCap->hide();
     } else {
         getfacevalue();
-        // The day's amount follows the bookings saved while the screen stays open.
-        auto* timer = new QTimer(this);
-        timer->setObjectName(QStringLiteral("Timer1"));
-        connect(timer, &QTimer::timeout, this, [this] {
-            if (isVisible()) getfacevalue();
-        });
-        timer->start(60 * 1000);
+    }
+    // The day shown, and the day's amount, follow the clock while the screen stays
+    // open, past midnight too: a workstation left running overnight showed the day
+    // it was opened.
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("Timer1"));
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (!isVisible()) return;
+        showToday();
+        if (!AmtCap->isHidden()) getfacevalue();
+    });
+    timer->start(60 * 1000);
+}
+
+void Form1::showToday() {
+    try {
+        const QString today = core::ServerNow().format(QStringLiteral("dd/MMM/yyyy"));
+        if (datecap->text() != today) datecap->setText(today);
+    } catch (const base::Error& e) {
+        // The screen opens without the date rather than not at all.
+        core::LogError(QStringLiteral("Welcome date"), false, 0, &e);
     }
 }
 
 void Form1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // Each time the screen comes back into sight, the day's amount as it stands.
+    // Each time the screen comes back into sight, the day and its amount as they stand.
+    showToday();
     if (!AmtCap->isHidden()) getfacevalue();
 }
 

@@ -63,6 +63,8 @@ protected:
 private:
     void build();
     void loadForm();
+    // The server's day in "Today's Date".
+    void showToday();
     void onButton(const Button& b);
     void onDbSizeClicked();
     void openPage(const QUrl& url);

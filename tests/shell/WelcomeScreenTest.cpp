@@ -339,6 +339,31 @@ TEST_F(Welcome, ShowsTodayTheVersionAndTheDaysBookings) {
     }
 }
 
+// A screen opened yesterday and left open over midnight shows the day it is now,
+// at its timer and whenever it comes back into sight, the booking amount or none.
+TEST_F(Welcome, TheDayShownFollowsTheClockPastMidnight) {
+    const QString today = base::DateTime::today().format("dd/MMM/yyyy");
+    const QString yesterday = base::DateTime::today().addDays(-1).format("dd/MMM/yyyy");
+    shell::MDIForm1 w;
+    for (const char* amount : {"Y", "N"}) {
+        SCOPED_TRACE(amount);
+        core::SaveSetting("lbshowrev", Value(amount));
+        shell::Form1 f(&w);
+        f.show();
+        // As it stood at midnight.
+        label(f, "datecap")->setText(yesterday);
+        auto* timer = f.findChild<QTimer*>("Timer1");
+        ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isActive());
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        EXPECT_EQ(label(f, "datecap")->text(), today);
+        label(f, "datecap")->setText(yesterday);
+        f.hide();
+        f.show();
+        EXPECT_EQ(label(f, "datecap")->text(), today);
+    }
+}
+
 TEST_F(Welcome, SizeWarningOffersBackupAndCompactionAndTheProgramGoesOn) {
     core::app().databaseSizeMB = 1600;
     int ends = 0;
