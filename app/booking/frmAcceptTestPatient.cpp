@@ -314,7 +314,9 @@ void frmAcceptTest::limitStoredBoxes() {
     LimitToColumns(tconcdescr, {{"labm", "concdescr"}});
     LimitToColumns(txtinvetdet, {{"labm", "investigation"}});
     LimitToColumns(TCHQNO, {{"payment", "chqno"}});
-    LimitToColumns(TBANK, {{"payment", "bankname"}});
+    // The bank goes to the payment row and to the payment's voucher, which the
+    // receipts print.
+    LimitToColumns(TBANK, {{"payment", "bankname"}, {"accounts", "bank"}});
 }
 
 }  // namespace booking

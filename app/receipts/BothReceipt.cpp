@@ -132,9 +132,11 @@ private:
                                  PlainNumber(core::ToDbl(b.value(QStringLiteral("paid")))) +
                                  QStringLiteral(" only vide");
         both(LeftText(received, 47) + QLatin1Char(' ') + LeftText(PayModeWord(code), 15));
+        // A detail longer than its column (a bank's name) goes on in the line below.
         for (const QString& d : details)
             if (!d.trimmed().isEmpty())
-                line(si_ + Spaces(38) + LeftText(d, 25) + Spaces(44) + LeftText(d, 25));
+                for (const QString& piece : WrappedToWidth(d, 25))
+                    line(si_ + Spaces(38) + LeftText(piece, 25) + Spaces(44) + LeftText(piece, 25));
     }
 
     printing::PagePrinter& p_;

@@ -20,6 +20,9 @@ namespace {
 
 using core::Spaces;
 
+// The receipt's width in columns.
+constexpr int kPaymentWidth = 75;
+
 const QString kPayments = QStringLiteral(
     "select a.rectno, a.amt, a.username, a.acode, a.chqno, a.chqdt, a.bank, m.labno, m.pcode, "
     "m.patno from accounts a left join labm m on m.labno = a.refno "
@@ -113,24 +116,27 @@ private:
             line(LeftText(QStringLiteral("Payment Mode"), 20) + QStringLiteral("CASH"));
         } else if (code == QLatin1String("BANK") || code == QLatin1String("DRAFT")) {
             line(LeftText(QStringLiteral("Payment Mode"), 15) + QStringLiteral("Through Bank"));
-            QString text;
+            // The bank's whole name: what does not fit the receipt's width goes on
+            // in the line below, never cut.
+            QStringList parts;
             if (!number.trimmed().isEmpty())
-                text += QStringLiteral("Chq: ") + LeftText(number, 10) +
-                        QStringLiteral(" BANK NAME: ") + bank.left(15).trimmed();
+                parts << QStringLiteral("Chq: ") + LeftText(number, 10)
+                      << QStringLiteral(" BANK NAME: ") + bank.trimmed();
             if (date.serial() > 36524)
-                text += QStringLiteral(" Date: ") + date.format(QStringLiteral("dd/MMM/yy"));
-            line(Spaces(10) + text);
+                parts << QStringLiteral(" Date: ") + date.format(QStringLiteral("dd/MMM/yy"));
+            for (const QString& l : LinesOfParts(parts, kPaymentWidth, 10, 10)) line(l);
         } else if (code == QLatin1String("R")) {
             line(LeftText(QStringLiteral("Payment Mode"), 15) +
                  QStringLiteral("Through Credit card"));
-            QString text;
-            if (!number.trimmed().isEmpty())
-                text += Spaces(10) + QStringLiteral("Card No: ") + LeftText(number, 18);
+            QStringList parts;
+            const bool numbered = !number.trimmed().isEmpty();
+            if (numbered) parts << QStringLiteral("Card No: ") + LeftText(number, 18);
             if (!bank.trimmed().isEmpty())
-                text += QStringLiteral(" Bank ") + bank.left(18).trimmed() + QLatin1Char(' ');
+                parts << QStringLiteral(" Bank ") + bank.trimmed() + QLatin1Char(' ');
             if (date.serial() > 36526)
-                text += QStringLiteral(" Exp. Date ") + date.format(QStringLiteral("MMM/yy"));
-            line(text);
+                parts << QStringLiteral(" Exp. Date ") + date.format(QStringLiteral("MMM/yy"));
+            for (const QString& l : LinesOfParts(parts, kPaymentWidth, numbered ? 10 : 0, 10))
+                line(l);
         }
     }
 

@@ -42,6 +42,9 @@ TEST_P(TwoColumnReceipt, SideBySideReceiptsAsTheirGoldenFile) {
     lab.conn->execute("update patient set age = 2 where code = 'P0000002'");
     // A receipt after a cancelled booking's still carries the header lines.
     lab.conn->execute("update labm set cancellab = 1 where labno = 'LB-0000003'");
+    // A bank's name longer than its column goes on in the line below, whole.
+    lab.conn->execute(
+        "update payment set bankname = 'State Bank of Mysore' where labno = 'LB-0000002'");
     prompts.expectMessage(
         "This (LB-0000003) Lab no has been canceled,so Receipt No R-00000003 can't be Print ");
     receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), 0, "BOTH", "");
@@ -136,10 +139,11 @@ TEST_P(TwoColumnReceipt, PaymentReceiptsAsTheirGoldenFile) {
     core::Notices notices;
     accounts::SaveBalancePayment(later, notices);
     core::app().currentUserName = "KESTRAL7";
-    // A card payment, and a payment whose booking is gone.
+    // A card payment (its line too long for the receipt: the expiry goes below), and a
+    // payment whose booking is gone.
     lab.conn->execute(
-        "update accounts set acode = 'R', chqdt = '2026-03-01' where drcr = 'D' and refno = "
-        "'LB-0000003'");
+        "update accounts set acode = 'R', chqdt = '2026-03-01', chqno = '4111222233334444', "
+        "bank = 'Canara Bank Limited' where drcr = 'D' and refno = 'LB-0000003'");
     lab.conn->execute(
         "update accounts set refno = 'NO-SUCH' where drcr = 'D' and refno = "
         "'LB-0000004'");
