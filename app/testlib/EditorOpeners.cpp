@@ -1,5 +1,9 @@
 #include "EditorOpeners.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
 #include "LibraryScreens.h"
 #include "TestLibServices.h"
 #include "app/core/Conversions.h"
@@ -35,7 +39,38 @@ QString runModalEditor(const QString& headCode, const QString& departmentCode,
     return editor.quit ? QString() : editor.newcode;
 }
 
+// The editors not modal that are open, with the screen that opened each.
+struct OpenedEditor {
+    QPointer<QWidget> opener, editor;
+};
+QList<OpenedEditor>& openedEditors() {
+    static QList<OpenedEditor> list;
+    return list;
+}
+
+void show(QWidget* editor, QWidget* opener) {
+    if (opener) {
+        openedEditors().removeIf([](const OpenedEditor& e) { return !e.opener || !e.editor; });
+        openedEditors().append(OpenedEditor{opener, editor});
+    }
+    ShowLibraryScreen(editor);
+}
+
 }  // namespace
+
+bool CloseEditorsOpenedBy(QWidget* opener) {
+    const QList<OpenedEditor> open = openedEditors();
+    for (const OpenedEditor& e : open) {
+        if (e.opener != opener || !e.editor || !e.editor->isVisible()) continue;
+        auto* sub = qobject_cast<QMdiSubWindow*>(e.editor->parentWidget());
+        // In front first: a question it asks is about the screen in sight.
+        if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        if (!(sub ? sub->close() : e.editor->close())) return false;
+    }
+    openedEditors().removeIf(
+        [opener](const OpenedEditor& e) { return !e.editor || !e.opener || e.opener == opener; });
+    return true;
+}
 
 TestEditorKind EditorKindFor(const QString& headCode, const QString& departmentCode) {
     const QString dtyp = core::LookupWhere(QStringLiteral("code"), departmentCode,
@@ -50,17 +85,18 @@ TestEditorKind EditorKindFor(const QString& headCode, const QString& departmentC
     return RoundHalfEven(culture) != 0 ? TestEditorKind::Culture : TestEditorKind::Standard;
 }
 
-void OpenHeadEditor(const QString& status, const QString& headCode, const QString& departmentCode) {
+void OpenHeadEditor(const QString& status, const QString& headCode, const QString& departmentCode,
+                    QWidget* opener) {
     auto* editor = new frmaddNewtest;
     editor->status = status;
     editor->dcode = departmentCode;
     editor->TESTCODE = headCode;
-    ShowLibraryScreen(editor);
+    show(editor, opener);
 }
 
 QString OpenTestEditor(const QString& headCode, const QString& departmentCode,
                        const QString& testCode, const QString& status, double position,
-                       bool subTest, const QString& mainTest) {
+                       bool subTest, const QString& mainTest, QWidget* opener) {
     switch (EditorKindFor(headCode, departmentCode)) {
         case TestEditorKind::Standard:
             return runModalEditor<frmAddtestdetails>(headCode, departmentCode, testCode, status,
@@ -74,7 +110,7 @@ QString OpenTestEditor(const QString& headCode, const QString& departmentCode,
             editor->lcode = headCode;
             editor->code = testCode;
             editor->dcode = departmentCode;
-            ShowLibraryScreen(editor);
+            show(editor, opener);
             return {};
         }
         case TestEditorKind::None:

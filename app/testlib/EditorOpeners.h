@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QWidget;
+
 // The openers of the catalogue's editors.
 namespace testlib {
 
@@ -14,15 +16,24 @@ enum class TestEditorKind {
 TestEditorKind EditorKindFor(const QString& headCode, const QString& departmentCode);
 
 // Opens the head editor (not modal) for status "N" (a new head) or "E" (the head
-// headCode) of a department, and returns at once.
-void OpenHeadEditor(const QString& status, const QString& headCode, const QString& departmentCode);
+// headCode) of a department, and returns at once. The screen that opens it, when
+// given, closes it when it closes itself (CloseEditorsOpenedBy).
+void OpenHeadEditor(const QString& status, const QString& headCode, const QString& departmentCode,
+                    QWidget* opener = nullptr);
 
 // Opens the editor of a test: status "N" a new test at a position of the head
 // (0: after its last test), "E" the test testCode. A new sub test names its
 // main test. The standard and culture editors are modal; the result is the
 // code saved, "" when nothing was saved or the editor is not modal.
+// A screen given as opener closes a text-report editor it opened when it closes
+// itself (CloseEditorsOpenedBy).
 QString OpenTestEditor(const QString& headCode, const QString& departmentCode,
                        const QString& testCode, const QString& status, double position,
-                       bool subTest, const QString& mainTest = {});
+                       bool subTest, const QString& mainTest = {}, QWidget* opener = nullptr);
+
+// Closes the editors not modal that the screen opened and that are still open, each
+// as its own closing does (one with something typed asks first); false, with the
+// others left open, when one of them stays.
+bool CloseEditorsOpenedBy(QWidget* opener);
 
 }  // namespace testlib

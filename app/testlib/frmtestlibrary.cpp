@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "EditorOpeners.h"
 #include "LibraryScreens.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -229,6 +230,13 @@ void frmtestlibrary::load() {
 }
 
 void frmtestlibrary::closeEvent(QCloseEvent* event) {
+    // The editors it opened beside it go with it: left open, they stayed behind the
+    // library, out of sight, after its Exit. One with something typed asks first,
+    // and No keeps it and the library open.
+    if (!CloseEditorsOpenedBy(this)) {
+        event->ignore();
+        return;
+    }
     try {
         core::SaveGridLayout(this);
         core::SaveScreenValues(this);

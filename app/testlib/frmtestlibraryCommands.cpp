@@ -50,7 +50,7 @@ void frmtestlibrary::addtestbtn_Click() {
                 }
             return;
         }
-        OpenHeadEditor(QStringLiteral("N"), QString(), dcode);
+        OpenHeadEditor(QStringLiteral("N"), QString(), dcode, this);
     });
 }
 
@@ -68,7 +68,7 @@ void frmtestlibrary::editHead() {
             RefreshMe();
             return;
         }
-        OpenHeadEditor(QStringLiteral("E"), code, dcode);
+        OpenHeadEditor(QStringLiteral("E"), code, dcode, this);
     });
 }
 
@@ -127,7 +127,7 @@ void frmtestlibrary::adddtlbtn_Click() {
             return;
         }
         const QString saved = OpenTestEditor(testname->text(), dcode, QString(),
-                                             QStringLiteral("N"), selectedSno_, false);
+                                             QStringLiteral("N"), selectedSno_, false, {}, this);
         if (saved.trimmed().isEmpty()) return;
         fillfg2(QString());
         for (int r = 1; r < fg2->rows(); ++r) {
@@ -146,7 +146,7 @@ void frmtestlibrary::editTest(bool doubleClick) {
         if (!allowed(kModify, "Sorry, You Don't Have The Power To Edit Test")) return;
         if (compositeMode()) return;
         OpenTestEditor(testname->text(), dcode, fg2->textMatrix(r, 1), QStringLiteral("E"), 0,
-                       false);
+                       false, {}, this);
         if (doubleClick) fg2details(r);
     });
 }

@@ -326,3 +326,49 @@ TEST_F(TestLibraryScreen, AParagraphTestSavedInItsEditorShowsInTheLibraryOpenBes
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(rightCodes(), QStringLiteral("FNAC"));
 }
+
+// The library's Exit closes the text-report editor it opened, which would stay open
+// behind it, out of sight: at once when nothing was typed, after the question when
+// something was, No keeping both.
+TEST_F(TestLibraryScreen, ExitClosesTheTextReportEditorItOpened) {
+    lib->dept(QStringLiteral("D2"), QStringLiteral("Histopathology"), QStringLiteral("X"));
+    lib->head(QStringLiteral("H9"), QStringLiteral("Histopathology"), QStringLiteral("D2"), 1);
+    const auto openEditor = [this] {
+        screen = std::make_unique<testlib::frmtestlibrary>();
+        screen->dcode = QStringLiteral("D2");
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        QTest::mouseClick(screen->adddtlbtn, Qt::LeftButton);
+        QPointer<testlib::frmothertestdetail> editor;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<testlib::frmothertestdetail*>(w); e && e->isVisible())
+                editor = e;
+        return editor;
+    };
+    QPointer<testlib::frmothertestdetail> editor = openEditor();
+    ASSERT_TRUE(editor);
+    QTest::mouseClick(screen->xitbtn, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_TRUE(!editor || !editor->isVisible());
+
+    editor = openEditor();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->tcode, "FNAC");
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectMessage("Close the screen without saving the test?", ui::No);
+        QTest::mouseClick(screen->xitbtn, Qt::LeftButton);
+    }
+    EXPECT_TRUE(screen->isVisible());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectMessage("Close the screen without saving the test?", ui::Yes);
+        QTest::mouseClick(screen->xitbtn, Qt::LeftButton);
+    }
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_TRUE(!editor || !editor->isVisible());
+}
