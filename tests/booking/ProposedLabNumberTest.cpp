@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
+#include "Workstation.h"
 #include "app/booking/BookingSave.h"
 #include "app/booking/BookingServices.h"
-#include "app/core/Statements.h"
 
 namespace {
 
@@ -23,19 +23,8 @@ public:
     // The other desk saves a booking of its own under the lab number.
     void otherDeskSaves(const QString& labNo, const QString& patient) {
         const db::ConnectionPtr desk = db.openDesk();
-        booking::BookingEntry e;
-        e.frmstatus = "A";
-        e.txtlabno = labNo;
+        booking::BookingEntry e = WorkstationBooking("Other Desk", {"ESR"}, labNo);
         e.TxtPatientID = patient;
-        e.Text3 = "Other Desk";
-        e.SEXCOMBO = "MALE";
-        e.zvDate1 = core::ServerNow().datePart();
-        booking::BookingGridRow row;
-        row.testId = "ESR";
-        row.rate = "80";
-        row.dept = "HAEM";
-        e.fg1.push_back(row);
-        e.Testamt = e.amttot = e.tamtPAID = "80";
         booking::BookingSaveHost host;
         booking::SaveBtn(e, host, desk.get());
         ASSERT_TRUE(e.entrySaved);
