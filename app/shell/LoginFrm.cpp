@@ -82,7 +82,6 @@ LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
     Label5->setObjectName(QStringLiteral("Label5"));
     lblWait = new QLabel(this);
     lblWait->setObjectName(QStringLiteral("lblWait"));
-    lblWait->setWordWrap(true);
     lblWait->hide();
     waitTicker_ = new QTimer(this);
     waitTicker_->setInterval(250);
@@ -191,13 +190,16 @@ void LoginFrm::showWait() {
     const auto found = tries_.find(Text1->text().trimmed().toUpper());
     const qint64 left = found == tries_.end() ? 0 : found->second.next.remainingTime();
     Command1->setEnabled(left <= 0);
-    lblWait->setVisible(left > 0);
+    if (lblWait->isVisibleTo(this) != (left > 0)) {
+        lblWait->setVisible(left > 0);
+        // The window makes room for the line, and gives it back.
+        adjustSize();
+    }
     if (left <= 0) {
         waitTicker_->stop();
         return;
     }
-    lblWait->setText(QStringLiteral("Too many wrong tries for this user name. The next try is "
-                                    "possible in %1 seconds.")
+    lblWait->setText(QStringLiteral("Too many wrong tries. The next one in %1 seconds.")
                          .arg((left + 999) / 1000));
     if (!waitTicker_->isActive()) waitTicker_->start();
 }

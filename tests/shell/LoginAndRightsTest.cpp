@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <optional>
 
@@ -363,8 +364,8 @@ TEST_F(Shell, FiveWrongTriesInARowMakeTheNextTryOfThatNameWait) {
     }
     EXPECT_FALSE(login.Command1->isEnabled());
     ASSERT_TRUE(login.lblWait->isVisible());
-    EXPECT_TRUE(login.lblWait->text().startsWith(
-        "Too many wrong tries for this user name. The next try is possible in "))
+    EXPECT_TRUE(login.lblWait->text().contains(
+        QRegularExpression("^Too many wrong tries. The next one in [1-5] seconds.$")))
         << login.lblWait->text().toStdString();
     // The right password waits too: nothing is asked of the database meanwhile.
     login.Text2->setText("secret");
