@@ -84,6 +84,13 @@ protected:
         entry.boxes.set(field, text);
         ASSERT_TRUE(shell::SaveUser(shell::ShownUser(user, was), entry, other.get()));
     }
+    // Desk A's users screen, editing the user.
+    void edit(shell::frmuserroletrans& a, const QString& user) {
+        a.show();
+        a.loddata(user);
+        click(a, "cmdedit");
+        ASSERT_TRUE(a.frameOk->isVisible());
+    }
     void click(QWidget& screen, const char* name) {
         auto* b = screen.findChild<QPushButton*>(name);
         ASSERT_TRUE(b) << name;
@@ -99,9 +106,7 @@ protected:
 
 TEST_P(UserRecords, AnEditKeepsWhatAnotherDeskChangedAndRefusesTheSameField) {
     shell::frmuserroletrans a;
-    a.show();
-    a.loddata("PATH");
-    click(a, "cmdedit");
+    edit(a, "PATH");
     otherDeskStores("PATH", "emailid", "dr.path@lab.test");
     a.txtmobileno->setText("911");
     click(a, "cmdok");
@@ -123,9 +128,7 @@ TEST_P(UserRecords, AnEditKeepsWhatAnotherDeskChangedAndRefusesTheSameField) {
 
 TEST_P(UserRecords, AUserPutOutOfUseStaysOutWhileAnotherDeskCorrectsHisMobile) {
     shell::frmuserroletrans a;
-    a.show();
-    a.loddata("PATH");
-    click(a, "cmdedit");
+    edit(a, "PATH");
     otherDeskStores("PATH", "Notinuse", "1");
     a.txtmobileno->setText("98450");
     click(a, "cmdok");
