@@ -530,9 +530,10 @@ protected:
         QString labno, receipt, patient;
     };
     Saved save() {
-        Saved s{shown("txtlabno"), {}, {}};
         click(desk, "cmdsave");
         deskSettle();
+        // The screen shows the booking just saved, under the number it was given.
+        Saved s{shown("txtlabno"), {}, {}};
         s.receipt = value("select rctno from labm where labno = ?", {s.labno});
         s.patient = value("select pcode from labm where labno = ?", {s.labno});
         closeScreens();

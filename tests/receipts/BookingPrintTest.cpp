@@ -32,6 +32,12 @@ protected:
         enter("Text3", name);
         book("CBC");
     }
+    // The lab number the screen proposes beside its box, which the save gives the
+    // booking where no other desk took it first.
+    QString proposedLabNo() const {
+        return QString::fromStdString(text("lblproposedlabno"))
+            .remove(QStringLiteral("Proposed: "));
+    }
 };
 
 TEST_F(BookingPrint, PrintAndSlipAreAvailable) {
@@ -76,7 +82,8 @@ TEST_F(BookingPrint, PrintInTheTaxInvoiceStyleShowsTheInvoiceOfTheBooking) {
     db.setting("lbrcprnstyl", "T");
     open();
     newBooking("NEW70", "meera das");
-    const QString labNo = QString::fromStdString(text("txtlabno"));
+    const QString labNo = proposedLabNo();
+    ASSERT_FALSE(labNo.isEmpty());
     click("Cmdprint");
     receipts::frmTaxinvoice* invoice = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -94,7 +101,8 @@ TEST_F(BookingPrint, PrintInTheDraftStyleOpensTheReceiptInThePageWindow) {
     db.exec("insert into dosformat (rcthd1, rctft1) values ('CITY LABORATORY', 'Thank you')");
     open();
     newBooking("NEW50", "meera das");
-    const QString labNo = QString::fromStdString(text("txtlabno"));
+    const QString labNo = proposedLabNo();
+    ASSERT_FALSE(labNo.isEmpty());
     click("Cmdprint");
     printing::repwinView* view = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -124,7 +132,8 @@ TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen
     for (const char* style : {"Normal", "FOURINCH"}) {
         db.setting("BSlipstyle", QString::fromLatin1(style));
         newBooking(QStringLiteral("NEW4%1").arg(++n), "ravi kumar");
-        const QString labNo = QString::fromStdString(text("txtlabno"));
+        const QString labNo = proposedLabNo();
+        ASSERT_FALSE(labNo.isEmpty());
         click("Cmdbookslip");
         const QString name =
             n == 1 ? QStringLiteral("frmBookSlip") : QStringLiteral("frm4inchBookingSlip");
