@@ -15,10 +15,6 @@ using namespace bookingtest;
 class ProposedLabNumber : public ScreenTest, public testing::WithParamInterface<Backend> {
 public:
     Backend backend() const override { return GetParam(); }
-    void TearDown() override {
-        booking::bookingServices().printBookingSlip = nullptr;
-        ScreenTest::TearDown();
-    }
 
     // The other desk saves a booking of its own under the lab number.
     void otherDeskSaves(const QString& labNo, const QString& patient) {

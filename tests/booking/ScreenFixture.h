@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "BookingFixture.h"
+#include "app/booking/BookingServices.h"
 #include "app/booking/frmAcceptTest.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -64,6 +65,10 @@ class ScreenTest : public testing::Test {
 public:
     virtual Backend backend() const { return Backend::LocalFile; }
     void SetUp() override {
+        // The screen's services as a program that registered none has them, whatever
+        // a test before this one registered; a test that wants the shell's sets them.
+        savedServices_ = booking::bookingServices();
+        booking::bookingServices() = booking::BookingServices{};
         OPEN_BOOKING_DATABASE(db, backend());
         seedLibrary(db);
         seedMasters(db);
@@ -71,6 +76,7 @@ public:
     void TearDown() override {
         if (screen) delete screen.data();
         booking::frmAcceptTest::reopenlabno().clear();
+        booking::bookingServices() = savedServices_;
     }
 
     void open(const QString& department = {}) {
@@ -186,6 +192,9 @@ public:
     BookingDatabase db;
     testsupport::ScriptedPrompter prompts;
     QPointer<booking::frmAcceptTest> screen;
+
+private:
+    booking::BookingServices savedServices_;
 };
 
 }  // namespace bookingtest
