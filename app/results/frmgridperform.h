@@ -132,6 +132,8 @@ private:
     void resetAfterSave();
     // Save Data's click: false when the save failed and the grid stays.
     bool saveAndReset();
+    // The cells read again and shown as stored.
+    void showStoredAgain(const std::vector<TestcapsPtr>& cells);
     void lockInputs(bool locked);
     void clearDetails();
     void commitAndMove(int rowStep, int colStep);
