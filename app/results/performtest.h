@@ -104,6 +104,8 @@ public:
     TESTCAPS* field(int number) const;
     // The field numbers laid out on the page on screen, in order.
     const std::vector<int>& pageFields() const { return pageFields_; }
+    // What the window shows of the lab number (as read, and as its saves stored).
+    const ShownLabNumber& shown() const { return shown_; }
     // Whether values typed or edited since the last save would be lost.
     bool hasUnsavedChanges() const;
     // The lab number's results read again and shown from the first page.
