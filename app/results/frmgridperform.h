@@ -47,7 +47,8 @@ public:
     void markSubheadasperformed(const QString& labno, int col);
     void markcolor(const TESTCAPS& field, const QString& value);
 
-    // Writes the changed fields; false (the grid kept) when the save failed.
+    // Writes the changed fields; false (the grid kept) when the save failed, or
+    // when it left cells another desk changed, which then show what is stored.
     bool savedata();
 
     void cmdShow_Click();

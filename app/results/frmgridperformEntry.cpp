@@ -217,11 +217,20 @@ bool frmgridperform::savedata() {
                    ui::OkOnly + ui::Critical);
         return false;
     }
-    if (!skipped.empty()) {
-        QString text = QStringLiteral("The results of these lab numbers were not saved:");
-        for (const WorksheetSkip& s : skipped)
+    // Lab numbers left whole, and those of which only the cells another desk
+    // changed were left.
+    QSet<QString> leftLabs;
+    for (const TestcapsPtr& f : left) leftLabs.insert(core::TrimUpper(f->labno));
+    for (const bool partly : {false, true}) {
+        QString text = partly ? QStringLiteral("Of these lab numbers the other results were saved:")
+                              : QStringLiteral("The results of these lab numbers were not saved:");
+        bool any = false;
+        for (const WorksheetSkip& s : skipped) {
+            if (leftLabs.contains(core::TrimUpper(s.labno)) != partly) continue;
             text += QLatin1Char('\n') + s.labno.trimmed() + QStringLiteral(": ") + s.reason;
-        ui::msgBox(text, ui::OkOnly + ui::Exclamation);
+            any = true;
+        }
+        if (any) ui::msgBox(text, ui::OkOnly + ui::Exclamation);
     }
     if (!withdrawn.isEmpty())
         ui::msgBox(QStringLiteral("The results changed on these approved lab numbers withdrew "
@@ -230,8 +239,7 @@ bool frmgridperform::savedata() {
                    ui::OkOnly + ui::Information);
     // What is written now counts as unchanged; a lab number left stays changed. The
     // cells another desk changed show what it stored.
-    QSet<QString> leftLabs, kept;
-    for (const TestcapsPtr& f : left) leftLabs.insert(core::TrimUpper(f->labno));
+    QSet<QString> kept;
     for (const WorksheetSkip& s : skipped)
         if (!leftLabs.contains(core::TrimUpper(s.labno))) kept.insert(core::TrimUpper(s.labno));
     for (const TestcapsPtr& f : COllTest)
