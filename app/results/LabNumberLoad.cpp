@@ -1,10 +1,12 @@
 #include "LabNumberLoad.h"
 
 #include "Formulas.h"
+#include "ResultPageTexts.h"
 
 #include <QSet>
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
 #include "app/printing/WordDocuments.h"
@@ -147,9 +149,10 @@ QString CultureDateText(const base::DateTime& date) {
                                : QStringLiteral("dd/MMM/yyyy"));
 }
 
-LabNumberResults LoadLabNumberResults(const QString& labno, const QString& departmentNo,
-                                      db::Connection* connection) {
-    db::Connection& conn = core::ConnOr(connection);
+namespace {
+
+LabNumberResults loadLabNumber(const QString& labno, const QString& departmentNo,
+                               db::Connection& conn) {
     LabNumberResults out;
     const QString dno = departmentNo.trimmed();
     const bool byDepartment = !dno.isEmpty();
@@ -267,6 +270,21 @@ LabNumberResults LoadLabNumberResults(const QString& labno, const QString& depar
         i.Investigation = core::ToStr(m.value(9));
         i.TDATE = core::ToDate(m.value(10));
     }
+    out.shown.page = core::ReadResultPage(labno, conn);
+    out.shown.info = out.info;
+    for (const TestcapsPtr& f : out.fields) ShowField(*f, out.shown.page);
+    return out;
+}
+
+}  // namespace
+
+LabNumberResults LoadLabNumberResults(const QString& labno, const QString& departmentNo,
+                                      db::Connection* connection) {
+    db::Connection& conn = core::ConnOr(connection);
+    LabNumberResults out;
+    // One transaction reads one moment: on the server its snapshot, on the local
+    // file its lock.
+    core::InTransaction(conn, [&] { out = loadLabNumber(labno, departmentNo, conn); });
     return out;
 }
 

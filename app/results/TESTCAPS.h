@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/ShownRecord.h"
 #include "app/testlib/FormulaSyntax.h"
 
 // The in-memory records of result entry: one per booked test's field, and the
@@ -113,6 +114,13 @@ struct TESTCAPS {
     QString typtest;  // test type as stored
     QString typ;      // entry kind: T C P S Q D M R I
     QString FLDNAME;  // test code
+
+    // What the page read of the field's test (its parts of core::ResultPage, as
+    // stored) and what its save is compared with (ShowField): a save writes the
+    // field only where its texts (FieldPageTexts) differ from the latter, and leaves
+    // it where another desk moved the former since. Empty for a field no page read.
+    core::RecordTexts shownStored;
+    core::RecordTexts shownTexts;
 
     // The formula and condition as the test library's parser reads them, kept
     // with the texts so a field is not parsed again at every key.

@@ -8,14 +8,17 @@
 
 #include "LabNumberLoad.h"
 #include "NormalRange.h"
+#include "ResultPageTexts.h"
 #include "ResultSave.h"
 #include "app/booking/CompositeExpansion.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 #include "app/printing/WordDocuments.h"
 #include "app/testlib/TestDefinition.h"
 #include "app/testlib/TestLibRecords.h"
@@ -102,8 +105,9 @@ bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& param
     return true;
 }
 
-std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Connection* connection) {
-    db::Connection& conn = core::ConnOr(connection);
+namespace {
+
+std::vector<WorksheetEntry> loadWorksheet(const WorksheetSelection& s, db::Connection& conn) {
     std::vector<WorksheetEntry> out;
     if (s.selectedOnly && s.labs.isEmpty()) return out;
     QString sql;
@@ -221,15 +225,46 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
         e.field = std::move(f);
         out.push_back(std::move(e));
     }
+    // What each cell shows, as the page of its lab number reads it in this moment.
+    QStringList labs;
+    QSet<QString> known;
+    for (const WorksheetEntry& e : out)
+        if (!known.contains(core::TrimUpper(e.field->labno))) {
+            known.insert(core::TrimUpper(e.field->labno));
+            labs << e.field->labno;
+        }
+    QHash<QString, core::ResultPage> pages;
+    for (core::ResultPage& p : core::ReadResultPages(labs, conn))
+        pages.insert(core::TrimUpper(p.labno), std::move(p));
+    for (const WorksheetEntry& e : out) ShowField(*e.field, pages[core::TrimUpper(e.field->labno)]);
     return out;
+}
+
+}  // namespace
+
+std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Connection* connection) {
+    db::Connection& conn = core::ConnOr(connection);
+    std::vector<WorksheetEntry> out;
+    // One transaction reads one moment, the cells and what they are compared with.
+    core::InTransaction(conn, [&] { out = loadWorksheet(s, conn); });
+    return out;
+}
+
+QString LeftCellsText(const QStringList& tests) {
+    return tests.join(QStringLiteral(", ")) +
+           QStringLiteral(
+               ": changed at another desk since the worksheet was shown, so what was "
+               "typed here was not stored; the worksheet now shows what is stored.");
 }
 
 namespace {
 
 std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields,
-                                                   db::Connection& conn, QStringList* withdrawn) {
+                                                   db::Connection& conn, QStringList* withdrawn,
+                                                   std::vector<TestcapsPtr>* left) {
     std::vector<WorksheetSkip> skipped;
     if (withdrawn) withdrawn->clear();
+    if (left) left->clear();
     for (const TestcapsPtr& f : fields) f->tval = f->CURRVAL;
 
     // The lab numbers of the changed fields, in the order first met.
@@ -253,9 +288,12 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     // here once for all, for what their changed results would withdraw.
     QHash<QString, QString> approverOf;
     QHash<QString, QSet<QString>> headsOf;
+    // What is stored now of each, to compare with what the cells showed.
+    QHash<QString, core::ResultPage> stored;
     const QString user = core::app().currentUserName;
-    for (const core::BookingState& s : door.enter(labs)) {
+    for (const core::BookingState& s : door.enter(labs, {}, core::BookingDoor::Results)) {
         const QString key = s.labno.trimmed().toUpper();
+        stored.insert(key, s.page);
         if (!s.exists()) gone.insert(key);
         if (s.cancelled) cancelled.insert(key);
         if (!s.approver().isEmpty()) {
@@ -310,32 +348,51 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         writable.insert(key, ok);
     }
 
+    // Only what the user changed is written, and of that not what another desk
+    // changed since the worksheet showed it: such a cell is left, and named.
+    std::vector<TestcapsPtr> toWrite;
+    QHash<QString, QStringList> leftNames;
+    for (const TestcapsPtr& f : fields) {
+        if (!f->inWorksheetViewisUpdated) continue;
+        const QString key = f->labno.trimmed().toUpper();
+        if (!writable.value(key)) continue;
+        const core::RecordTexts saved = FieldPageTexts(*f);
+        if (core::ShownRecord::changedIn(f->shownTexts, saved).isEmpty()) continue;
+        core::ShownRecord shown;
+        shown.show(f->shownStored);
+        if (shown.overwrittenIn(stored.value(key).partsOf(f->FLDNAME), saved).isEmpty()) {
+            toWrite.push_back(f);
+        } else {
+            leftNames[key] << f->caption.trimmed();
+            if (left) left->push_back(f);
+        }
+    }
+    for (const QString& labno : labs)
+        if (leftNames.contains(labno.trimmed().toUpper()))
+            skipped.push_back({labno, LeftCellsText(leftNames.value(labno.trimmed().toUpper()))});
     // An approved lab number whose results change loses the approval: what
     // changes is read before anything is written.
     std::vector<std::pair<QString, ApprovalAtStake>> stakes;
+    QSet<QString> writing;
+    for (const TestcapsPtr& f : toWrite) writing.insert(f->labno.trimmed().toUpper());
     for (const QString& labno : labs) {
         const QString key = labno.trimmed().toUpper();
-        if (!writable.value(key) || !approved.contains(key)) continue;
+        if (!writing.contains(key) || !approved.contains(key)) continue;
         std::vector<const TESTCAPS*> changed;
-        for (const TestcapsPtr& f : fields)
-            if (f->inWorksheetViewisUpdated && f->labno.trimmed().toUpper() == key)
-                changed.push_back(f.get());
+        for (const TestcapsPtr& f : toWrite)
+            if (f->labno.trimmed().toUpper() == key) changed.push_back(f.get());
         ApprovalAtStake stake = ApprovalChangedResultsWithdraw(
-            labno, changed, approverOf.value(key), headsOf.value(key), conn);
+            stored.value(key), changed, {}, approverOf.value(key), headsOf.value(key), conn);
         if (!stake.empty()) stakes.emplace_back(labno, std::move(stake));
     }
     ResultFieldStatements prepared;
-    for (const TestcapsPtr& f : fields) {
-        if (!f->inWorksheetViewisUpdated) continue;
-        if (!writable.value(f->labno.trimmed().toUpper())) continue;
-        WriteResultField(*f, filesToDelete, conn, &prepared);
-    }
+    for (const TestcapsPtr& f : toWrite) WriteResultField(*f, filesToDelete, conn, &prepared);
     for (const auto& [labno, stake] : stakes) WithdrawApproval(labno, stake, conn);
     if (withdrawn)
         for (const auto& [labno, stake] : stakes) *withdrawn << labno.trimmed();
     std::optional<db::Statement> upload;
     for (const QString& labno : labs) {
-        if (!writable.value(labno.trimmed().toUpper())) continue;
+        if (!writing.contains(labno.trimmed().toUpper())) continue;
         if (!upload)
             upload.emplace(
                 conn.prepare(QStringLiteral("update LABM set isuploaded = 0 where labno = ?")));
@@ -343,11 +400,16 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     }
     QStringList written;
     for (const QString& labno : labs)
-        if (writable.value(labno.trimmed().toUpper())) written << labno;
+        if (writing.contains(labno.trimmed().toUpper())) written << labno;
+    // What the cells written now show is what is stored, as a page would read it.
+    QHash<QString, core::ResultPage> after;
+    for (core::ResultPage& p : core::ReadResultPages(written, conn))
+        after.insert(p.labno.trimmed().toUpper(), std::move(p));
     if (written.isEmpty())
         transaction.commit();
     else
         transaction.commit(ResultsSavedBy(QStringLiteral("the worksheet"), written));
+    for (const TestcapsPtr& f : toWrite) ShowField(*f, after[f->labno.trimmed().toUpper()]);
     for (const QString& path : filesToDelete) QFile::remove(path);
     return skipped;
 }
@@ -355,12 +417,13 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
 }  // namespace
 
 std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
-                                               db::Connection* connection, QStringList* withdrawn) {
+                                               db::Connection* connection, QStringList* withdrawn,
+                                               std::vector<TestcapsPtr>* left) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole,
     // its checks read again.
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveWorksheetFields"), [&] {
-        return saveWorksheetFieldsOnce(fields, conn, withdrawn);
+        return saveWorksheetFieldsOnce(fields, conn, withdrawn, left);
     });
 }
 

@@ -60,9 +60,16 @@ inline constexpr const char* kWorksheetDeletedLab =
 inline constexpr const char* kWorksheetNoModifyRight =
     "You are not allowed to modify the results of this Lab no.";
 
+// Says which tests of a lab number the worksheet's save left because another desk
+// had changed them since the worksheet was shown.
+QString LeftCellsText(const QStringList& tests);
+
 // Writes the changed fields as result entry writes a field, in one transaction,
 // and marks each written booking for the upload (isuploaded 0). Every field's
-// tval takes its CURRVAL first. Lab numbers that are deleted or cancelled, whose
+// tval takes its CURRVAL first. A field is written only where the user changed
+// it (against what the worksheet showed, TESTCAPS::shownTexts); one whose stored
+// test another desk changed since it was shown (TESTCAPS::shownStored) is left,
+// named with its lab number, and given in `left`. Lab numbers that are deleted or cancelled, whose
 // complete report another user approved, or that the user may not modify are not
 // written and come back with the reason; they are read through core::BookingDoor,
 // so one another desk deleted, cancelled or approved meanwhile is left too.
@@ -72,6 +79,7 @@ inline constexpr const char* kWorksheetNoModifyRight =
 // approval in the same transaction; such lab numbers are listed in `withdrawn`.
 std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
                                                db::Connection* conn = nullptr,
-                                               QStringList* withdrawn = nullptr);
+                                               QStringList* withdrawn = nullptr,
+                                               std::vector<TestcapsPtr>* left = nullptr);
 
 }  // namespace results

@@ -47,7 +47,8 @@ public:
     void markSubheadasperformed(const QString& labno, int col);
     void markcolor(const TESTCAPS& field, const QString& value);
 
-    // Writes the changed fields; false (the grid kept) when the save failed.
+    // Writes the changed fields; false (the grid kept) when the save failed, or
+    // when it left cells another desk changed, which then show what is stored.
     bool savedata();
 
     void cmdShow_Click();
@@ -132,6 +133,8 @@ private:
     void resetAfterSave();
     // Save Data's click: false when the save failed and the grid stays.
     bool saveAndReset();
+    // The cells read again and shown as stored.
+    void showStoredAgain(const std::vector<TestcapsPtr>& cells);
     void lockInputs(bool locked);
     void clearDetails();
     void commitAndMove(int rowStep, int colStep);

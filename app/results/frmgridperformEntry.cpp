@@ -206,8 +206,9 @@ bool frmgridperform::hasUnsavedChanges() const {
 bool frmgridperform::savedata() {
     std::vector<WorksheetSkip> skipped;
     QStringList withdrawn;
+    std::vector<TestcapsPtr> left;
     try {
-        skipped = SaveWorksheetFields(COllTest, nullptr, &withdrawn);
+        skipped = SaveWorksheetFields(COllTest, nullptr, &withdrawn, &left);
     } catch (const base::Error& e) {
         if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmgridperform.savedata")))
             return false;
@@ -216,24 +217,68 @@ bool frmgridperform::savedata() {
                    ui::OkOnly + ui::Critical);
         return false;
     }
-    if (!skipped.empty()) {
-        QString text = QStringLiteral("The results of these lab numbers were not saved:");
-        for (const WorksheetSkip& s : skipped)
+    // Lab numbers left whole, and those of which only the cells another desk
+    // changed were left.
+    QSet<QString> leftLabs;
+    for (const TestcapsPtr& f : left) leftLabs.insert(core::TrimUpper(f->labno));
+    for (const bool partly : {false, true}) {
+        QString text = partly ? QStringLiteral("Of these lab numbers the other results were saved:")
+                              : QStringLiteral("The results of these lab numbers were not saved:");
+        bool any = false;
+        for (const WorksheetSkip& s : skipped) {
+            if (leftLabs.contains(core::TrimUpper(s.labno)) != partly) continue;
             text += QLatin1Char('\n') + s.labno.trimmed() + QStringLiteral(": ") + s.reason;
-        ui::msgBox(text, ui::OkOnly + ui::Exclamation);
+            any = true;
+        }
+        if (any) ui::msgBox(text, ui::OkOnly + ui::Exclamation);
     }
     if (!withdrawn.isEmpty())
         ui::msgBox(QStringLiteral("The results changed on these approved lab numbers withdrew "
                                   "their approval; they must be approved again:\n") +
                        withdrawn.join(QLatin1Char('\n')),
                    ui::OkOnly + ui::Information);
-    // What is written now counts as unchanged; a lab number left stays changed.
-    QSet<QString> left;
-    for (const WorksheetSkip& s : skipped) left.insert(core::TrimUpper(s.labno));
+    // What is written now counts as unchanged; a lab number left stays changed. The
+    // cells another desk changed show what it stored.
+    QSet<QString> kept;
+    for (const WorksheetSkip& s : skipped)
+        if (!leftLabs.contains(core::TrimUpper(s.labno))) kept.insert(core::TrimUpper(s.labno));
     for (const TestcapsPtr& f : COllTest)
-        if (!left.contains(core::TrimUpper(f->labno))) f->inWorksheetViewisUpdated = false;
+        if (!kept.contains(core::TrimUpper(f->labno))) f->inWorksheetViewisUpdated = false;
+    showStoredAgain(left);
     ui::msgBox(QStringLiteral("Data Saved"), ui::OkOnly);
-    return true;
+    // The grid stays while it shows what another desk stored, for the user to see.
+    return left.empty();
+}
+
+void frmgridperform::showStoredAgain(const std::vector<TestcapsPtr>& cells) {
+    if (cells.empty()) return;
+    WorksheetSelection again = shownSelection;
+    again.selectedOnly = true;
+    again.labs.clear();
+    for (const TestcapsPtr& f : cells)
+        if (!again.labs.contains(f->labno)) again.labs << f->labno;
+    const std::vector<WorksheetEntry> stored = LoadWorksheet(again);
+    for (const TestcapsPtr& f : cells)
+        for (const WorksheetEntry& e : stored) {
+            const TESTCAPS& now = *e.field;
+            if (core::TrimUpper(now.labno) != core::TrimUpper(f->labno) ||
+                core::TrimUpper(now.FLDNAME) != core::TrimUpper(f->FLDNAME))
+                continue;
+            f->tval = now.tval;
+            f->CURRVAL = now.CURRVAL;
+            f->comments = now.comments;
+            f->ISPERF = now.ISPERF;
+            f->cultureResult = now.cultureResult;
+            f->cultmedcoll = now.cultmedcoll;
+            f->wordfilename = now.wordfilename;
+            f->file = now.file;
+            f->shownStored = now.shownStored;
+            f->shownTexts = now.shownTexts;
+            f->inWorksheetViewisUpdated = false;
+            fg1->setTextMatrix(f->inWorksheetViewRowno, f->inWorksheetViewColno, e.cellText);
+            markcolor(*f, e.cellText);
+            break;
+        }
 }
 
 bool frmgridperform::saveAndReset() {

@@ -153,7 +153,7 @@ void performtest::Form_Load() {
     capscoll.clear();
 
     LabNumberResults loaded = LoadLabNumberResults(labno, DNO);
-    resultsSeen_ = core::ReadResultsVersion(labno, core::SharedConnection());
+    shown_ = loaded.shown;
     capscoll = std::move(loaded.fields);
     patient = loaded.patient;
     info = loaded.info;

@@ -104,10 +104,15 @@ public:
     TESTCAPS* field(int number) const;
     // The field numbers laid out on the page on screen, in order.
     const std::vector<int>& pageFields() const { return pageFields_; }
+    // What the window shows of the lab number (as read, and as its saves stored).
+    const ShownLabNumber& shown() const { return shown_; }
     // Whether values typed or edited since the last save would be lost.
     bool hasUnsavedChanges() const;
     // The lab number's results read again and shown from the first page.
     void reloadResults();
+    // Shows the results again when what is stored moved from what the page shows
+    // (and nothing typed on it would be lost).
+    void showChangedResults();
 
     // Beeps sounded for abnormal values since the program started.
     static int beeps();
@@ -136,9 +141,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The version of the lab number's results as the window last read or saved
-    // them: what an approval opened from here approves.
-    QByteArray resultsSeen_;
+    // What the window shows of the lab number, as it read it and as its saves
+    // stored since: what its saves compare with, and what an approval opened from
+    // here approves.
+    ShownLabNumber shown_;
     // The entry control (Text1, Text2, Combo1, zvDate1, edt) a widget belongs to.
     QWidget* entryControlOf(QWidget* w) const;
     // Runs the focus events once a focus change has settled (a refused check puts

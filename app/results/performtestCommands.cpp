@@ -106,11 +106,8 @@ bool performtest::mayWithdrawApproval(const std::vector<int>& numbers, ApprovalA
     // Another user's approval refuses the save whole; the question is only for
     // results the approver (or a head's approver) would see changed.
     if (ApprovedByAnotherUser(labno, core::SharedConnection())) return true;
-    std::vector<const TESTCAPS*> written;
-    for (int n : numbers)
-        if (const TESTCAPS* f = field(n)) written.push_back(f);
     const ApprovalAtStake stake =
-        ApprovalChangedResultsWithdraw(labno, written, core::SharedConnection());
+        WhatTheSaveWithdraws(labno, capscoll, numbers, info, shown_, core::SharedConnection());
     agreed = stake;
     if (stake.empty()) return true;
     return ui::msgBox(WithdrawalQuestion(stake), ui::YesNo + ui::Question + ui::DefaultButton2) ==
@@ -126,7 +123,7 @@ bool performtest::savedata() {
         do {
             ApprovalAtStake agreed;
             if (!mayWithdrawApproval(numbers, agreed)) return false;
-            outcome = SaveLabResults(labno, capscoll, numbers, info, nullptr, &agreed);
+            outcome = SaveLabResults(labno, capscoll, numbers, info, shown_, nullptr, &agreed);
         } while (outcome == SaveOutcome::ApprovalNotAgreed);
     } catch (const base::Error& e) {
         if (core::ShownAsLostCommitOutcome(e, QStringLiteral("performtest.savedata"))) return false;
@@ -155,8 +152,18 @@ bool performtest::savedata() {
         isAllowSaveData = false;
         return false;
     }
+    if (shown_.leftAny()) {
+        // What another desk stored since the page read it stays; the page shows it,
+        // and says what of the user's typing that cost.
+        QStringList names;
+        for (int n : shown_.leftFields)
+            if (const TESTCAPS* f = field(n)) names << f->caption.trimmed();
+        names << shown_.leftParts;
+        ui::msgBox(LeftAtAnotherDeskText(labno, names), ui::OkOnly + ui::Exclamation);
+        reloadResults();
+        return false;
+    }
     dirty_ = false;
-    resultsSeen_ = core::ReadResultsVersion(labno, core::SharedConnection());
     return true;
 }
 
@@ -478,6 +485,12 @@ void performtest::F5_Key() {
                    ui::OkOnly + ui::Exclamation);
 }
 
+void performtest::showChangedResults() {
+    if (!hasUnsavedChanges() &&
+        core::ReadResultsVersion(labno, core::SharedConnection()) != shown_.page.version())
+        reloadResults();
+}
+
 void performtest::F9_Key() {
     if (!core::ToBool(core::GetSetting(QStringLiteral("reqaproval")))) return;
     // The value being typed is the page's before a window opens over it: the
@@ -510,20 +523,19 @@ void performtest::F9_Key() {
             return;
         }
         if (resultServices().openCompleteApproval) {
-            resultServices().openCompleteApproval(labno, resultsSeen_);
+            resultServices().openCompleteApproval(labno, shown_.page.version());
             // Results another desk changed meanwhile refused the approval: the page
             // shows them as they are now, unless the user has typed on it.
-            if (!hasUnsavedChanges() &&
-                core::ReadResultsVersion(labno, core::SharedConnection()) != resultsSeen_)
-                reloadResults();
+            showChangedResults();
         } else {
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
         }
     }
     if (core::ToBool(core::GetSetting(QStringLiteral("theadapprove")))) {
-        if (resultServices().openHeadApproval)
-            resultServices().openHeadApproval(labno);
-        else
+        if (resultServices().openHeadApproval) {
+            resultServices().openHeadApproval(labno, shown_.page);
+            showChangedResults();
+        } else
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
     }
 }

@@ -469,7 +469,8 @@ TEST_P(PerformTestScreen, ACancelledEditorLeavesTheTestUnperformed) {
     results::OpenPerformTest("L1", "");
     for (const char* t : {"UC", "XR", "RPT"}) EXPECT_EQ(stored("L1", t, "isperf"), "N") << t;
     EXPECT_EQ(stored("L1", "XR", "tval"), "");
-    EXPECT_EQ(lab.number("select count(*) from labtestcult"), 11);  // rows, nothing in them
+    // A culture nothing was entered into is no change: its dates alone are not stored.
+    EXPECT_EQ(lab.number("select count(*) from labtestcult"), 0);
 }
 
 TEST_P(PerformTestScreen, TypingMarksAbnormalValuesAndTheConditionRefuses) {

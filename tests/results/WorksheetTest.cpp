@@ -558,6 +558,30 @@ TEST_P(Worksheet, DoubleClickAndRightButtonOpenTheirEditors) {
     EXPECT_EQ(rtf::toPlainText(stored("L2", "REM", "comments")), "Seen by Dr. Rao");
 }
 
+// Another bench saved a cell's test since the worksheet was shown: the save
+// stores the other cells, says which it left, and the grid stays with that cell
+// showing what is stored.
+TEST_P(Worksheet, ACellAnotherBenchSavedMeanwhileIsLeftAndShownAsStored) {
+    frmgridperform* w = shown();
+    const db::ConnectionPtr other = lab.openDesk();
+    other->execute(
+        "update labtest set tval = '11', isperf = 'Y' where labno = 'L1' and "
+        "tcode = 'HB'");
+    typeInto(w, "L1", "HB", "15");
+    typeInto(w, "L1", "PCV", "41");
+    prompts
+        .expectMessage("Of these lab numbers the other results were saved:\nL1: " +
+                       results::LeftCellsText({"Haemoglobin"}))
+        .expectMessage("Data Saved");
+    click(w, "cmdsave");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "11");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "41");
+    EXPECT_TRUE(w->fg1->isVisible()) << "the grid stays";
+    const QPoint hb = cellOf(w, "L1", "HB");
+    EXPECT_EQ(w->fg1->textMatrix(hb.y(), hb.x()), "11");
+    EXPECT_FALSE(w->hasUnsavedChanges());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDatabases, Worksheet, bothDatabases(), testsupport::labBackendName);
 
 }  // namespace
