@@ -947,7 +947,14 @@ TEST_F(BookingScreen, ControlsFollowBrowsingAddingAndEditing) {
     EXPECT_TRUE(c("zvDate1")->isEnabled());  // a manager may change the date
     EXPECT_EQ(screen->entrymode(), "M");
     click("cmdcancel");
-    // A clerk may not change the booking date unless the setting allows it.
+    // A clerk may not change the booking date unless the setting allows it. He may
+    // book: a user without rights rows has none, wherever the program's rights check
+    // is wired.
+    testsupport::CreateDeclaredTables({QStringLiteral("userperm")});
+    db.conn->execute(
+        "insert into userperm (username, actcode, allowview, allowadd, allowmod, allowdel) "
+        "values (?, 'AT', 'Y', 'Y', 'Y', 'Y')",
+        {core::app().currentUserName});
     core::app().currentUserRole = "FRONTDESK";
     db.setting("UseCounter", "Y");
     click("CMDADD");
