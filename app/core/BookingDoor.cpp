@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "ReadsTogether.h"
 #include "platform/db/DbError.h"
+#include "schema/LabNumberTables.h"
 
 namespace core {
 
@@ -145,22 +146,28 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         const QStringList part = distinct.mid(start, kPerStatement);
         db::Params p;
         for (const QString& l : part) p.push_back(l);
-        const QString in = QStringLiteral("labno in (") + marks(part.size()) + QLatin1Char(')');
+        // Each table's rows of the lab numbers, by the lab number column it declares.
+        const QString numbers = QStringLiteral(" in (") + marks(part.size()) + QLatin1Char(')');
+        const auto in = [&](const char* table) {
+            return LabNumberColumn(QLatin1String(table)) + numbers;
+        };
         const int booking = together.addLocking(QStringLiteral("labm"), bookingColumns,
-                                                bookingKinds.constData(), in, p,
+                                                bookingKinds.constData(), in("labm"), p,
                                                 SaveLock::waitSeconds());
         const int approval = together.addLocking(
             QStringLiteral("Lab_Approval_Selection_Details"),
-            QStringLiteral("labno, ApprovalUser, Status"), "ttt", in, p, SaveLock::waitSeconds());
+            QStringLiteral("labno, ApprovalUser, Status"), "ttt",
+            in("Lab_Approval_Selection_Details"), p, SaveLock::waitSeconds());
         const int heads = together.addLocking(
             QStringLiteral("Lab_Approval_Request"), QStringLiteral("labno, TestLibcode, Status, AppReqd"),
-            "ttnn", in, p, SaveLock::waitSeconds());
+            "ttnn", in("Lab_Approval_Request"), p, SaveLock::waitSeconds());
         int tests = -1, cultures = -1;
         if (reads & Results) {
-            tests = together.addLocking(QStringLiteral("labtest"), kTestColumns, kTestKinds, in, p,
-                                        SaveLock::waitSeconds());
+            tests = together.addLocking(QStringLiteral("labtest"), kTestColumns, kTestKinds,
+                                        in("labtest"), p, SaveLock::waitSeconds());
             cultures = together.addLocking(QStringLiteral("LabTestCult"), kCultureColumns,
-                                           kCultureKinds, in, p, SaveLock::waitSeconds());
+                                           kCultureKinds, in("LabTestCult"), p,
+                                           SaveLock::waitSeconds());
         }
         if (start == 0) {
             lock_.run(together);
