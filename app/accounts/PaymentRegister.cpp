@@ -18,6 +18,35 @@ QString PayModeCode(const QString& payKind) {
     return {};
 }
 
+QString PayModeName(const QString& code) {
+    const QString c = code.trimmed().toUpper();
+    if (c == QLatin1String("C")) return QStringLiteral("CASH");
+    if (c == QLatin1String("B")) return QStringLiteral("BANK");
+    if (c == QLatin1String("D")) return QStringLiteral("DRAFT");
+    if (c == QLatin1String("R")) return QStringLiteral("CREDIT CARD");
+    return {};
+}
+
+std::optional<double> ReceivedUnderReceipt(const QString& receiptNo, const QString& debitAccount,
+                                           db::Connection* conn) {
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select paymode, amt from payment where rectno = ? and amt > 0"),
+        {receiptNo});
+    if (rs.eof()) return std::nullopt;
+    const bool cash = debitAccount.trimmed().toUpper() == QLatin1String("CASH");
+    double ofMode = 0, all = 0;
+    bool anyOfMode = false;
+    for (; !rs.eof(); rs.moveNext()) {
+        const double amount = core::ToDbl(rs.value(1));
+        all += amount;
+        if ((core::ToStr(rs.value(0)).trimmed().toUpper() == QLatin1String("C")) == cash) {
+            ofMode += amount;
+            anyOfMode = true;
+        }
+    }
+    return anyOfMode ? ofMode : all;
+}
+
 bool CounterPaymentRegistered(const QString& payType, double paid, const QString& receiptNo,
                               db::Connection* conn) {
     if (receiptNo.trimmed().isEmpty()) return false;
