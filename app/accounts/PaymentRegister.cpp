@@ -9,21 +9,25 @@
 
 namespace accounts {
 
+namespace {
+
+// The payment kinds of the screens and their letters in the register.
+constexpr std::pair<const char*, const char*> kPayModes[] = {
+    {"CASH", "C"}, {"BANK", "B"}, {"DRAFT", "D"}, {"CREDIT CARD", "R"}};
+
+}  // namespace
+
 QString PayModeCode(const QString& payKind) {
     const QString k = payKind.trimmed().toUpper();
-    if (k == QLatin1String("CASH")) return QStringLiteral("C");
-    if (k == QLatin1String("BANK")) return QStringLiteral("B");
-    if (k == QLatin1String("DRAFT")) return QStringLiteral("D");
-    if (k == QLatin1String("CREDIT CARD")) return QStringLiteral("R");
+    for (const auto& [kind, code] : kPayModes)
+        if (k == QLatin1String(kind)) return QLatin1String(code);
     return {};
 }
 
 QString PayModeName(const QString& code) {
     const QString c = code.trimmed().toUpper();
-    if (c == QLatin1String("C")) return QStringLiteral("CASH");
-    if (c == QLatin1String("B")) return QStringLiteral("BANK");
-    if (c == QLatin1String("D")) return QStringLiteral("DRAFT");
-    if (c == QLatin1String("R")) return QStringLiteral("CREDIT CARD");
+    for (const auto& [kind, letter] : kPayModes)
+        if (c == QLatin1String(letter)) return QLatin1String(kind);
     return {};
 }
 
