@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "ReadsTogether.h"
 #include "platform/db/DbError.h"
+#include "schema/LabNumberTables.h"
 
 namespace core {
 
@@ -98,16 +99,21 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         const QStringList part = distinct.mid(start, kPerStatement);
         db::Params p;
         for (const QString& l : part) p.push_back(l);
-        const QString in = QStringLiteral("labno in (") + marks(part.size()) + QLatin1Char(')');
-        const int booking =
-            together.addLocking(QStringLiteral("labm"), bookingColumns, bookingKinds.constData(),
-                                in, p, SaveLock::waitSeconds());
-        const int approval = together.addLocking(QStringLiteral("Lab_Approval_Selection_Details"),
-                                                 QStringLiteral("labno, ApprovalUser, Status"),
-                                                 "ttt", in, p, SaveLock::waitSeconds());
-        const int heads = together.addLocking(QStringLiteral("Lab_Approval_Request"),
-                                              QStringLiteral("labno, TestLibcode, Status, AppReqd"),
-                                              "ttnn", in, p, SaveLock::waitSeconds());
+        // Each table's rows of the lab numbers, by the lab number column it declares.
+        const QString numbers = QStringLiteral(" in (") + marks(part.size()) + QLatin1Char(')');
+        const auto in = [&](const char* table) {
+            return LabNumberColumn(QLatin1String(table)) + numbers;
+        };
+        const int booking = together.addLocking(QStringLiteral("labm"), bookingColumns,
+                                                bookingKinds.constData(), in("labm"), p,
+                                                SaveLock::waitSeconds());
+        const int approval = together.addLocking(
+            QStringLiteral("Lab_Approval_Selection_Details"),
+            QStringLiteral("labno, ApprovalUser, Status"), "ttt",
+            in("Lab_Approval_Selection_Details"), p, SaveLock::waitSeconds());
+        const int heads = together.addLocking(
+            QStringLiteral("Lab_Approval_Request"), QStringLiteral("labno, TestLibcode, Status, AppReqd"),
+            "ttnn", in("Lab_Approval_Request"), p, SaveLock::waitSeconds());
         if (reads & Results)
             pages.add(together, QLatin1Char('(') + marks(part.size()) + QLatin1Char(')'), p, true,
                       SaveLock::waitSeconds());
