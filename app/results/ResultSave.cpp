@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 
+#include "PrintedResults.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
@@ -58,6 +59,12 @@ std::vector<CultureRow> CultureRows(const CultClass& c, const MedCollection& ant
     return rows;
 }
 
+bool ResultKeepsItsRange(const TESTCAPS& f) {
+    for (const char* kind : {"T", "C", "D", "M"})
+        if (f.typ == QLatin1String(kind)) return true;
+    return false;
+}
+
 QString PerformedFlagOf(const TESTCAPS& f) {
     const QString yes = QStringLiteral("Y"), no = QStringLiteral("N");
     if (f.typ == QLatin1String("S")) return f.ISPERF;
@@ -105,6 +112,18 @@ void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connect
         conn.execute(QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, imageaddress = ?, "
                                     "ISPERF = ? where labno = ? and tcode = ?"),
                      {f.tval, f.comments, f.Imagestring, performed, f.labno, f.FLDNAME});
+    } else if (ResultKeepsItsRange(f)) {
+        // The range and units the value was read against go with it, so that the
+        // report prints and flags it as it was read; an empty result keeps none.
+        const bool empty = f.tval.trimmed().isEmpty();
+        const auto kept = [empty](const QString& t) {
+            return empty ? base::Value::null() : base::Value(t);
+        };
+        run(st.resultWithRange,
+            "update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ?, ResLBound = ?, ResUBound = ?, "
+            "ResUnits = ? where labno = ? and tcode = ?",
+            {f.tval, f.comments, performed, kept(f.LBND), kept(f.UBND), kept(f.unit), f.labno,
+             f.FLDNAME});
     } else {
         run(st.result,
             "update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ? where labno = ? and tcode = ?",
@@ -133,15 +152,14 @@ bool agreedTo(const ApprovalAtStake& agreed, const ApprovalAtStake& stake) {
 SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fields,
                                const std::vector<int>& fieldNumbers,
                                const AdditionalInformation& info, db::Connection& conn,
-                               const ApprovalAtStake* agreed) {
+                               const ApprovalAtStake* agreed, bool printedChangeAgreed) {
     QStringList filesToDelete;
     core::BookingDoor door(conn);
     testlib::Transaction transaction(conn);
     // Read again under the door, whatever the page showed when it opened: another
     // desk may have deleted or cancelled the booking or approved its report since
     // (or be approving it now: the door waits for it). Nothing is written then.
-    const core::BookingState booking =
-        door.enter(labno, {{QStringLiteral("IsUpLoaded"), 'n'}});
+    const core::BookingState booking = door.enter(labno, {{QStringLiteral("IsUpLoaded"), 'n'}});
     if (!booking.exists()) return SaveOutcome::Deleted;
     if (booking.cancelled) return SaveOutcome::Cancelled;
     if (booking.approvedByAnother(core::app().currentUserName))
@@ -150,9 +168,14 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     std::vector<const TESTCAPS*> written;
     for (int n : fieldNumbers)
         if (n >= 1 && n <= int(fields.size())) written.push_back(fields[size_t(n - 1)].get());
+    // A report that has left changes only with the right, and once the user agreed.
+    if (PrintedResultsChanged(written, conn).any()) {
+        if (!ChkEditRights(true, &conn)) return SaveOutcome::PrintedNotAllowed;
+        if (!printedChangeAgreed) return SaveOutcome::PrintedNotAgreed;
+    }
     // Read before the fields are written: what they change decides what approval goes.
-    const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(
-        labno, written, booking.approver(), booking.approvedHeads, conn);
+    const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(labno, written, booking.approver(),
+                                                                 booking.approvedHeads, conn);
     // An approval given since the user was asked is not withdrawn unasked.
     if (agreed && !agreedTo(*agreed, stake)) return SaveOutcome::ApprovalNotAgreed;
     ResultFieldStatements prepared;
@@ -214,11 +237,13 @@ QString CancelledLabText(const QString& labno) {
 
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
-                           db::Connection* connection, const ApprovalAtStake* agreed) {
+                           db::Connection* connection, const ApprovalAtStake* agreed,
+                           bool printedChangeAgreed) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole.
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveLabResults"), [&] {
-        return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn, agreed);
+        return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn, agreed,
+                                  printedChangeAgreed);
     });
 }
 

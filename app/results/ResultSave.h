@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LabNumberLoad.h"
-#include "app/core/BookingDoor.h"
 #include "TESTCAPS.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/LostCommit.h"
 
 // The save of result entry: what one page holds, written as one whole.
@@ -28,6 +28,12 @@ enum class SaveOutcome {
     // The results would withdraw an approval given since the user agreed to what
     // they withdraw (`agreed`); nothing was written, and the user is asked again.
     ApprovalNotAgreed,
+    // The results would change a printed report the user did not agree to change
+    // (`printedChangeAgreed`); nothing was written, and the user is asked.
+    PrintedNotAgreed,
+    // ... a printed report the user may not change (printed at another desk since
+    // the page was read); nothing was written.
+    PrintedNotAllowed,
 };
 
 // How a save of results finds out, when the answer to its commit was lost, whether
@@ -68,11 +74,14 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 // documents' temporary files are deleted only after the commit. A field is saved
 // as performed only when it holds a result (a sub heading as the user marked it).
 // With `agreed`, what the user agreed the save may withdraw (asked before it):
-// a save that would withdraw more writes nothing (ApprovalNotAgreed).
+// a save that would withdraw more writes nothing (ApprovalNotAgreed). A result of
+// a printed report changes only for a user with the right to edit after print
+// (else PrintedNotAllowed) who agreed to it (else PrintedNotAgreed).
 struct ApprovalAtStake;
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
-                           db::Connection* conn = nullptr, const ApprovalAtStake* agreed = nullptr);
+                           db::Connection* conn = nullptr, const ApprovalAtStake* agreed = nullptr,
+                           bool printedChangeAgreed = true);
 
 // Whether another user approved the lab number's complete report, which keeps
 // everyone else from changing its results.
@@ -82,6 +91,7 @@ bool ApprovedByAnotherUser(const QString& labno, db::Connection& conn);
 // that writes many fields in one go.
 struct ResultFieldStatements {
     std::optional<db::Statement> result;
+    std::optional<db::Statement> resultWithRange;
     std::optional<db::Statement> performed;
     std::optional<db::Statement> cultureDelete;
     std::optional<db::Statement> cultureInsert;
@@ -93,6 +103,11 @@ struct ResultFieldStatements {
 // holds the transaction.
 void WriteResultField(const TESTCAPS& field, QStringList& filesToDelete, db::Connection& conn,
                       ResultFieldStatements* prepared = nullptr);
+
+// Whether a field's result is stored with the range and units it was read
+// against (StoredRangeColumns): a value, a choice, a date or a time; the editor
+// kinds print no range.
+bool ResultKeepsItsRange(const TESTCAPS& field);
 
 // The performed flag a field is saved with.
 QString PerformedFlagOf(const TESTCAPS& field);

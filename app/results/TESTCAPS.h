@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/testlib/FormulaSyntax.h"
+#include "platform/base/DateTime.h"
 
 // The in-memory records of result entry: one per booked test's field, and the
 // culture result a culture field carries. Records without behaviour: what they
@@ -113,6 +114,12 @@ struct TESTCAPS {
     QString typtest;  // test type as stored
     QString typ;      // entry kind: T C P S Q D M R I
     QString FLDNAME;  // test code
+
+    // The test's row counts as printed (its report left), and when it last left
+    // (zero when not known); a field the user may not change is shown read-only.
+    bool printed = false;
+    base::DateTime printedOn;
+    bool locked = false;
 
     // The formula and condition as the test library's parser reads them, kept
     // with the texts so a field is not parsed again at every key.

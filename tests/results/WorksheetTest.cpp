@@ -360,16 +360,15 @@ TEST_P(Worksheet, TypedValuesAreCommittedMarkedAndSavedInOneGo) {
     insert("labtest", {{"labno", "L1"}, {"tcode", "SH"}, {"bcode", "SH"}, {"isperf", "N"}});
     exec("update labtest set tval = '45' where labno = 'L1' and tcode = 'PCV'");
     frmgridperform* w = shown();
-    // Typing on a text cell opens the box with the cell's text and the key.
+    // Typing on a text cell opens the box with the key alone, in place of the value.
     const QPoint pcv = cellOf(w, "L1", "PCV");
     w->fg1->setFocus();
     w->fg1->setCurrentCell(pcv.y(), pcv.x());
     QTest::keyClicks(w->fg1, "6");
     ASSERT_TRUE(w->txtedit->isVisible());
-    EXPECT_EQ(w->txtedit->text(), "456");
+    EXPECT_EQ(w->txtedit->text(), "6");
     QTest::keyClick(w->txtedit, Qt::Key_Backspace);
-    QTest::keyClick(w->txtedit, Qt::Key_Backspace);
-    QTest::keyClicks(w->txtedit, "38");
+    QTest::keyClicks(w->txtedit, "438");
     QTest::keyClick(w->txtedit, Qt::Key_Return);  // down to L2
     EXPECT_FALSE(w->txtedit->isVisible());
     EXPECT_EQ(w->fg1->textMatrix(pcv.y(), pcv.x()), "438");
@@ -536,7 +535,8 @@ TEST_P(Worksheet, ClosingWithChangesAsksAndNoKeepsTheWindow) {
 
 TEST_P(Worksheet, DoubleClickAndRightButtonOpenTheirEditors) {
     test("REM", "Remarks", "H1", 4, {{"TestType", "PARAGRAPH"}});
-    insert("labtest", {{"labno", "L2"}, {"tcode", "REM"}, {"bcode", "REM"}, {"isperf", "N"}});
+    insert("labtest",
+           {{"labno", "L2"}, {"tcode", "REM"}, {"bcode", "REM"}, {"isperf", "N"}, {"isprnt", "N"}});
     frmgridperform* w = shown();
     const QPoint rem = cellOf(w, "L2", "REM");
     EXPECT_EQ(w->fg1->textMatrix(rem.y(), rem.x()), "EDIT");
