@@ -276,10 +276,13 @@ bool frmgridperform::savedata() {
     for (const TestcapsPtr& f : COllTest)
         if (f->inWorksheetViewisUpdated && !labs.contains(f->labno)) labs << f->labno;
     for (const QString& l : labs) keepFormulasInStep(l);
-    // A printed report's results change once the user agreed to it.
+    // A printed report's results change once the user agreed to it; the save
+    // stores each field's value on screen.
     std::vector<const TESTCAPS*> changed;
-    for (const TestcapsPtr& f : COllTest)
+    for (const TestcapsPtr& f : COllTest) {
+        f->tval = f->CURRVAL;
         if (f->inWorksheetViewisUpdated && !f->locked) changed.push_back(f.get());
+    }
     const PrintedChange printed = PrintedResultsChanged(changed, core::SharedConnection());
     if (printed.any() && ui::msgBox(PrintedChangeQuestion(printed),
                                     ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
