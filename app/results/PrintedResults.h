@@ -16,6 +16,12 @@ namespace results {
 inline constexpr const char* kNoModifyRightText =
     "You are not allowed to modify the results of this Lab no.";
 
+// What result entry says when the report was printed at another desk since its
+// page was read, and the user may not change a printed report.
+inline constexpr const char* kPrintedSinceReadText =
+    "This report was printed at another desk since this page was read; your user may not "
+    "change a printed report's results. Nothing of the page was stored.";
+
 // Whether a test row counts as printed: its isprnt is anything but "N".
 bool CountsAsPrinted(const base::Value& isprnt);
 

@@ -508,6 +508,7 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
     // Cancelled bookings keep their near-black cells, their text in a light grey
     // that stays readable there.
     const QColor cancelledBack(1, 0, 0), cancelledText(200, 200, 200);
+    const QColor lockedBack(230, 230, 230);
     for (const WorksheetEntry& e : entries) {
         TESTCAPS& f = *e.field;
         int row = 0, col = 0;
@@ -531,7 +532,8 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
                 fg1->setCellForeColor(row, col - 1, cancelledText);
             }
         } else {
-            fg1->setCellBackColor(row, col, white);
+            // A cell the user may not change is greyed: typing on it says why.
+            fg1->setCellBackColor(row, col, f.locked ? lockedBack : white);
             markcolor(f, e.cellText);
         }
     }

@@ -283,9 +283,12 @@ bool frmgridperform::savedata() {
         f->tval = f->CURRVAL;
         if (f->inWorksheetViewisUpdated && !f->locked) changed.push_back(f.get());
     }
+    // (A user who may not change them is not asked: the save leaves those lab
+    // numbers and says why.)
     const PrintedChange printed = PrintedResultsChanged(changed, core::SharedConnection());
-    if (printed.any() && ui::msgBox(PrintedChangeQuestion(printed),
-                                    ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
+    if (printed.any() && ChkEditRights(true) &&
+        ui::msgBox(PrintedChangeQuestion(printed), ui::YesNo + ui::Question + ui::DefaultButton2) !=
+            ui::Yes)
         return false;
     QSet<QString> agreed;
     for (const QString& l : printed.labnos) agreed.insert(core::TrimUpper(l));

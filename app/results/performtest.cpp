@@ -50,7 +50,8 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int left, 
 performtest::performtest(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("performtest"));
     setWindowTitle(QStringLiteral("Perform Tests"));
-    setFixedSize(ui::twipsToPixels(11880), ui::twipsToPixels(8370));
+    // A row under the keys' labels for why boxes are read-only.
+    setFixedSize(ui::twipsToPixels(11880), ui::twipsToPixels(8760));
     setFont(screenFont(9.75));
 
     Label2 = label(this, "Label2", "TEST NAME", 360, 0, 2415, 330, 12);
@@ -58,7 +59,7 @@ performtest::performtest(QWidget* parent) : QDialog(parent) {
     Label4 = label(this, "Label4", "NORMAL RANGE", 7920, 0, 2175, 330, 12);
     lblcontinue = label(this, "lblcontinue", "Continued to Next Page ....", 8040, 7800, 3255, 285);
     lblcontinue->hide();
-    lblreadonly = label(this, "lblreadonly", "", 120, 7950, 7800, 285);
+    lblreadonly = label(this, "lblreadonly", "", 120, 8340, 11640, 360);
     lblreadonly->setWordWrap(true);
     lblreadonly->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     lblreadonly->hide();

@@ -123,6 +123,11 @@ bool performtest::mayChangePrinted(const std::vector<int>& numbers, bool& agreed
     // The save saw one under the door: it is asked about whatever this read says.
     if (!change.any() && saveFoundOne) change.labnos << labno.trimmed();
     if (!change.any()) return true;
+    // Printed since the page was read, for a user who may not change it: nothing to ask.
+    if (!ChkEditRights(true)) {
+        ui::msgBox(QString::fromLatin1(kPrintedSinceReadText), ui::OkOnly + ui::Exclamation);
+        return false;
+    }
     if (ui::msgBox(PrintedChangeQuestion(change), ui::YesNo + ui::Question + ui::DefaultButton2) !=
         ui::Yes)
         return false;
@@ -157,10 +162,7 @@ bool performtest::savedata() {
         return false;
     }
     if (outcome == SaveOutcome::PrintedNotAllowed) {
-        ui::msgBox(QStringLiteral("This report was printed at another desk since this page was "
-                                  "read; your user may not change a printed report's results. "
-                                  "Nothing of the page was stored."),
-                   ui::OkOnly + ui::Exclamation);
+        ui::msgBox(QString::fromLatin1(kPrintedSinceReadText), ui::OkOnly + ui::Exclamation);
         return false;
     }
     if (outcome == SaveOutcome::ApprovedByAnother) {

@@ -12,6 +12,7 @@
 #include "app/results/LabNumberLoad.h"
 #include "app/results/NumericEntry.h"
 #include "app/results/OpenPerformTest.h"
+#include "app/results/PrintedResults.h"
 #include "app/results/ResultSave.h"
 #include "labreport/LabReportFixture.h"
 #include "platform/report/Preview.h"
@@ -329,6 +330,23 @@ TEST_P(ResultAsRead, AReportPrintedAtAnotherDeskSinceThePageWasReadIsNotChangedU
     EXPECT_EQ(
         results::SaveLabResults("L1", page.fields, {1}, page.info, deskB.get(), nullptr, true),
         results::SaveOutcome::Saved);
+    EXPECT_EQ(stored("L1", "FT4", "tval"), "0.95");
+
+    // On the page of a user without the right: told, not asked, and nothing stored.
+    exec("update labtest set isprnt = 'N'");
+    exec("update userrole set isallowedit = 'N'");
+    onWindow("performtest", [&](QWidget* w) {
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "1.1");
+        labreport::MarkTestsPrinted("L1", {"FT4", "TSH"}, {}, deskB.get());
+        prompts.expectMessage(results::kPrintedSinceReadText);
+        click(w, "Command1");
+        EXPECT_TRUE(w->isVisible());
+        prompts.expectMessage(
+            "The results changed on this screen are not saved. Close it without saving them?",
+            ui::Yes);
+        click(w, "Command4");
+    });
+    results::OpenPerformTest("L1", "");
     EXPECT_EQ(stored("L1", "FT4", "tval"), "0.95");
 }
 
