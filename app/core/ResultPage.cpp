@@ -90,6 +90,10 @@ const std::vector<ResultPagePart>& ResultPageParts() {
         {P::TestRow, "imageaddress", "image", K::Text},
         {P::TestRow, "PWordFile", "document", K::Document},
         {P::TestRow, "ISPERF", "performed", K::Flag},
+        // The range and units the result was read against print with it.
+        {P::TestRow, "ResLBound", "lower bound of its range", K::Text},
+        {P::TestRow, "ResUBound", "upper bound of its range", K::Text},
+        {P::TestRow, "ResUnits", "units", K::Text},
         {P::Culture, "culture", "culture findings and antibiotics", K::Rows},
         {P::Booking, "pcode", "patient", K::Text},
         {P::Booking, "patname", "patient's name", K::Text},

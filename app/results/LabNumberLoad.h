@@ -82,6 +82,11 @@ LabNumberResults LoadLabNumberResults(const QString& labno, const QString& depar
 // for a query whose rows GetNormalRange reads.
 QString NormalRangeColumnList();
 
+// The range (and units) a field shows and its result is flagged against: the
+// one its stored result was read against (the row's stored range columns), else
+// `today`'s, the field's units then staying the library's.
+void ApplyResultRange(TESTCAPS& field, const testlib::BoundPair& today, const db::Recordset& row);
+
 // Fills a culture field's specimens (spec1 .. spec20 of the row, those not blank),
 // its antibiotics and its stored culture result (labtestcult of f.labno and
 // f.FLDNAME; a result of an antibiotic the test no longer has is left out). A

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSet>
 
+#include "PrintedResults.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
@@ -60,6 +61,12 @@ std::vector<CultureRow> CultureRows(const CultClass& c, const MedCollection& ant
     return rows;
 }
 
+bool ResultKeepsItsRange(const TESTCAPS& f) {
+    for (const char* kind : {"T", "C", "D", "M"})
+        if (f.typ == QLatin1String(kind)) return true;
+    return false;
+}
+
 QString PerformedFlagOf(const TESTCAPS& f) {
     const QString yes = QStringLiteral("Y"), no = QStringLiteral("N");
     if (f.typ == QLatin1String("S")) return f.ISPERF;
@@ -107,6 +114,18 @@ void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connect
         conn.execute(QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, imageaddress = ?, "
                                     "ISPERF = ? where labno = ? and tcode = ?"),
                      {f.tval, f.comments, f.Imagestring, performed, f.labno, f.FLDNAME});
+    } else if (ResultKeepsItsRange(f)) {
+        // The range and units the value was read against go with it, so that the
+        // report prints and flags it as it was read; an empty result keeps none.
+        const bool empty = f.tval.trimmed().isEmpty();
+        const auto kept = [empty](const QString& t) {
+            return empty ? base::Value::null() : base::Value(t);
+        };
+        run(st.resultWithRange,
+            "update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ?, ResLBound = ?, ResUBound = ?, "
+            "ResUnits = ? where labno = ? and tcode = ?",
+            {f.tval, f.comments, performed, kept(f.LBND), kept(f.UBND), kept(f.unit), f.labno,
+             f.FLDNAME});
     } else {
         run(st.result,
             "update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ? where labno = ? and tcode = ?",
@@ -219,7 +238,8 @@ void showSaved(const PagePlan& plan, const core::ResultPage& after, ShownLabNumb
 SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fields,
                                const std::vector<int>& fieldNumbers,
                                const AdditionalInformation& info, ShownLabNumber& shown,
-                               db::Connection& conn, const ApprovalAtStake* agreed) {
+                               db::Connection& conn, const ApprovalAtStake* agreed,
+                               bool printedChangeAgreed) {
     QStringList filesToDelete;
     core::BookingDoor door(conn);
     testlib::Transaction transaction(conn);
@@ -234,6 +254,11 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
         return SaveOutcome::ApprovedByAnother;
     const bool modified = core::ToDbl(booking.values[0]) != 0;
     const PagePlan plan = planPage(fields, fieldNumbers, info, shown, booking.page);
+    // A report that has left changes only with the right, and once the user agreed.
+    if (PrintedResultsChanged({plan.fields.begin(), plan.fields.end()}, conn).any()) {
+        if (!ChkEditRights(true, &conn)) return SaveOutcome::PrintedNotAllowed;
+        if (!printedChangeAgreed) return SaveOutcome::PrintedNotAgreed;
+    }
     // What they change decides what approval goes, read before anything is written.
     const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(
         booking.page, {plan.fields.begin(), plan.fields.end()}, plan.booking, booking.approver(),
@@ -315,11 +340,12 @@ QString CancelledLabText(const QString& labno) {
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
                            ShownLabNumber& shown, db::Connection* connection,
-                           const ApprovalAtStake* agreed) {
+                           const ApprovalAtStake* agreed, bool printedChangeAgreed) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole.
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveLabResults"), [&] {
-        return saveLabResultsOnce(labno, fields, fieldNumbers, info, shown, conn, agreed);
+        return saveLabResultsOnce(labno, fields, fieldNumbers, info, shown, conn, agreed,
+                                  printedChangeAgreed);
     });
 }
 

@@ -28,6 +28,12 @@ enum class SaveOutcome {
     // The results would withdraw an approval given since the user agreed to what
     // they withdraw (`agreed`); nothing was written, and the user is asked again.
     ApprovalNotAgreed,
+    // The results would change a printed report the user did not agree to change
+    // (`printedChangeAgreed`); nothing was written, and the user is asked.
+    PrintedNotAgreed,
+    // ... a printed report the user may not change (printed at another desk since
+    // the page was read); nothing was written.
+    PrintedNotAllowed,
 };
 
 // How a save of results finds out, when the answer to its commit was lost, whether
@@ -76,13 +82,16 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 // files are deleted only after the commit. A field is saved as performed only when
 // it holds a result (a sub heading as the user marked it). With `agreed`, what the
 // user agreed the save may withdraw (asked before it): a save that would withdraw
-// more writes nothing (ApprovalNotAgreed). `shown` then holds what is stored of
-// what the save wrote.
+// more writes nothing (ApprovalNotAgreed). A result of a printed report changes
+// only for a user with the right to edit after print (else PrintedNotAllowed) who
+// agreed to it (else PrintedNotAgreed). `shown` then holds what is stored of what
+// the save wrote.
 struct ApprovalAtStake;
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
                            ShownLabNumber& shown, db::Connection* conn = nullptr,
-                           const ApprovalAtStake* agreed = nullptr);
+                           const ApprovalAtStake* agreed = nullptr,
+                           bool printedChangeAgreed = true);
 // What saving them now would withdraw, as the save would decide it (for the
 // question put before the save).
 ApprovalAtStake WhatTheSaveWithdraws(const QString& labno, const FieldCollection& fields,
@@ -98,6 +107,7 @@ bool ApprovedByAnotherUser(const QString& labno, db::Connection& conn);
 // that writes many fields in one go.
 struct ResultFieldStatements {
     std::optional<db::Statement> result;
+    std::optional<db::Statement> resultWithRange;
     std::optional<db::Statement> performed;
     std::optional<db::Statement> cultureDelete;
     std::optional<db::Statement> cultureInsert;
@@ -109,6 +119,11 @@ struct ResultFieldStatements {
 // holds the transaction.
 void WriteResultField(const TESTCAPS& field, QStringList& filesToDelete, db::Connection& conn,
                       ResultFieldStatements* prepared = nullptr);
+
+// Whether a field's result is stored with the range and units it was read
+// against (StoredRangeColumns): a value, a choice, a date or a time; the editor
+// kinds print no range.
+bool ResultKeepsItsRange(const TESTCAPS& field);
 
 // The performed flag a field is saved with.
 QString PerformedFlagOf(const TESTCAPS& field);

@@ -10,6 +10,7 @@
 
 #include "app/core/ShownRecord.h"
 #include "app/testlib/FormulaSyntax.h"
+#include "platform/base/DateTime.h"
 
 // The in-memory records of result entry: one per booked test's field, and the
 // culture result a culture field carries. Records without behaviour: what they
@@ -121,6 +122,11 @@ struct TESTCAPS {
     // it where another desk moved the former since. Empty for a field no page read.
     core::RecordTexts shownStored;
     core::RecordTexts shownTexts;
+    // The test's row counts as printed (its report left), and when it last left
+    // (zero when not known); a field the user may not change is shown read-only.
+    bool printed = false;
+    base::DateTime printedOn;
+    bool locked = false;
 
     // The formula and condition as the test library's parser reads them, kept
     // with the texts so a field is not parsed again at every key.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Formulas.h"
 #include "LabNumberLoad.h"
 #include "NormalRange.h"
 #include "ResultPageTexts.h"
@@ -54,6 +55,49 @@ QStringList expandedCodes(const QStringList& mainTests, db::Connection& conn) {
     return codes;
 }
 
+// The stored results the shown formulas read of tests the sheet does not show, and
+// whether each stored formula result was typed over.
+void readStoredOperands(const std::vector<WorksheetEntry>& entries, db::Connection& conn,
+                        StoredOperands* operands) {
+    QHash<QString, QHash<QString, TESTCAPS*>> shown;
+    QStringList labs, codes;
+    for (const WorksheetEntry& e : entries) {
+        const QString lab = core::TrimUpper(e.field->labno);
+        shown[lab].insert(core::TrimUpper(e.field->FLDNAME), e.field.get());
+        if (e.field->FORMULA.trimmed().isEmpty()) continue;
+        if (!labs.contains(e.field->labno)) labs << e.field->labno;
+        for (const QString& code : e.field->parsedFormula.testCodes())
+            if (!codes.contains(code.trimmed(), Qt::CaseInsensitive)) codes << code.trimmed();
+    }
+    StoredOperands stored;
+    for (int start = 0; start < labs.size() && !codes.isEmpty(); start += 500) {
+        const QStringList part = labs.mid(start, 500);
+        db::Params p;
+        for (const QString& l : part) p.push_back(l);
+        for (const QString& c : codes) p.push_back(c);
+        db::Recordset rs = conn.query(
+            QStringLiteral("select labno, tcode, tval from labtest where labno in (%1) and tcode "
+                           "in (%2)")
+                .arg(marks(int(part.size())), marks(int(codes.size()))),
+            p);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString lab = core::TrimUpper(core::ToStr(rs.value(0)));
+            const QString code = core::TrimUpper(core::ToStr(rs.value(1)));
+            if (!shown.value(lab).contains(code))
+                stored[lab].insert(code, core::ToStr(rs.value(2)));
+        }
+    }
+    for (const WorksheetEntry& e : entries) {
+        const QString lab = core::TrimUpper(e.field->labno);
+        MarkFormulaTypedOver(*e.field, [&](const QString& code) {
+            const QString key = core::TrimUpper(code);
+            if (const TESTCAPS* f = shown.value(lab).value(key)) return f->tval;
+            return stored.value(lab).value(key);
+        });
+    }
+    if (operands) *operands = std::move(stored);
+}
+
 }  // namespace
 
 bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& params,
@@ -62,6 +106,7 @@ bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& param
     sql = QStringLiteral(
         "select labtest.shortres, labtest.tcode, labtest.bcode, labtest.labno, "
         "labtest.comments as labtestcomments, labtest.tval, labtest.isperf, labtest.remarks, "
+        "labtest.isprnt, labtest.PrintedOn, "
         "patient.age, patient.days, patient.mons, patient.sex, "
         "patient.pre as patpre, patient.name as patientname, "
         "testlibhead.name as HeadName, labm.CancelLab, "
@@ -73,6 +118,7 @@ bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& param
     for (int i = 1; i <= 10; ++i) sql += QStringLiteral(", testlib.int%1").arg(i);
     for (int i = 1; i <= 20; ++i) sql += QStringLiteral(", testlib.spec%1").arg(i);
     sql += NormalRangeColumnList();
+    sql += StoredRangeColumnList();
     sql += QStringLiteral(
         " from (((labtest inner join labm on labtest.labno = labm.labno)"
         " left join testlib on labtest.tcode = testlib.code)"
@@ -107,7 +153,8 @@ bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& param
 
 namespace {
 
-std::vector<WorksheetEntry> loadWorksheet(const WorksheetSelection& s, db::Connection& conn) {
+std::vector<WorksheetEntry> loadWorksheet(const WorksheetSelection& s, db::Connection& conn,
+                                          StoredOperands* operands) {
     std::vector<WorksheetEntry> out;
     if (s.selectedOnly && s.labs.isEmpty()) return out;
     QString sql;
@@ -139,6 +186,7 @@ std::vector<WorksheetEntry> loadWorksheet(const WorksheetSelection& s, db::Conne
         f->inWorksheetViewTestName = text("testname");
         f->caption = f->inWorksheetViewTestName;
         f->FORMULA = text("formula");
+        f->parsedFormula = testlib::ParseFormula(f->FORMULA);
         f->HIGHVAL = text("highval");
         f->LOWVAL = text("lowval");
         f->labno = text("labno");
@@ -151,15 +199,15 @@ std::vector<WorksheetEntry> loadWorksheet(const WorksheetSelection& s, db::Conne
         auto bands = bandsOf.constFind(testKey);
         if (bands == bandsOf.constEnd())
             bands = bandsOf.insert(testKey, testlib::ReadNormalRangeBands(value));
-        const testlib::BoundPair range = SelectNormalRange(*bands, age);
-        f->LBND = range.lower;
-        f->UBND = range.upper;
         f->lcode = text("lcode");
         f->unit = text("units");
+        ApplyResultRange(*f, SelectNormalRange(*bands, age), rs);
         f->ismain = text("ismain");
         f->comments = text("labtestcomments");
         f->shortname = text("shortname");
         f->typtest = text("testtype");
+        f->printed = CountsAsPrinted(value(QStringLiteral("isprnt")));
+        f->printedOn = core::ToDate(value(QStringLiteral("PrintedOn")));
         if (core::ToDbl(value(QStringLiteral("isWord"))) > 0) {
             f->hasWord = true;
             f->wordfilename =
@@ -237,16 +285,18 @@ std::vector<WorksheetEntry> loadWorksheet(const WorksheetSelection& s, db::Conne
     for (core::ResultPage& p : core::ReadResultPages(labs, conn))
         pages.insert(core::TrimUpper(p.labno), std::move(p));
     for (const WorksheetEntry& e : out) ShowField(*e.field, pages[core::TrimUpper(e.field->labno)]);
+    readStoredOperands(out, conn, operands);
     return out;
 }
 
 }  // namespace
 
-std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Connection* connection) {
+std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Connection* connection,
+                                          StoredOperands* operands) {
     db::Connection& conn = core::ConnOr(connection);
     std::vector<WorksheetEntry> out;
     // One transaction reads one moment, the cells and what they are compared with.
-    core::InTransaction(conn, [&] { out = loadWorksheet(s, conn); });
+    core::InTransaction(conn, [&] { out = loadWorksheet(s, conn, operands); });
     return out;
 }
 
@@ -261,7 +311,8 @@ namespace {
 
 std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields,
                                                    db::Connection& conn, QStringList* withdrawn,
-                                                   std::vector<TestcapsPtr>* left) {
+                                                   std::vector<TestcapsPtr>* left,
+                                                   const QSet<QString>* printedAgreed) {
     std::vector<WorksheetSkip> skipped;
     if (withdrawn) withdrawn->clear();
     if (left) left->clear();
@@ -283,7 +334,7 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     QStringList filesToDelete;
     core::BookingDoor door(conn);
     testlib::Transaction transaction(conn);
-    QSet<QString> gone, cancelled, approved, approvedByOther, printed, printedSeen;
+    QSet<QString> gone, cancelled, approved, approvedByOther;
     // Each lab number's approver of the complete report and approved heads, as read
     // here once for all, for what their changed results would withdraw.
     QHash<QString, QString> approverOf;
@@ -306,23 +357,13 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
             headsOf.insert(key, s.approvedHeads);
         }
     }
-    for (int start = 0; start < labs.size(); start += 500) {
-        const QStringList part = labs.mid(start, 500);
-        db::Params p;
-        for (const QString& l : part) p.push_back(l);
-        const QString in = QStringLiteral(" in (%1)").arg(marks(int(part.size())));
-        // The printed state is the first test row's, as result entry reads it.
-        db::Recordset t =
-            conn.query(QStringLiteral("select labno, isprnt from labtest where labno") + in, p);
-        for (; !t.eof(); t.moveNext()) {
-            const QString key = core::ToStr(t.value(0)).trimmed().toUpper();
-            if (printedSeen.contains(key)) continue;
-            printedSeen.insert(key);
-            if (core::ToStr(t.value(1)) != QLatin1String("N")) printed.insert(key);
-        }
-    }
-    // The user's right does not change from one lab number to the next.
+    // The user's rights do not change from one lab number to the next.
     std::optional<bool> mayEdit[2];
+    const auto may = [&](bool printed) {
+        std::optional<bool>& right = mayEdit[printed ? 1 : 0];
+        if (!right) right = ChkEditRights(printed, &conn);
+        return *right;
+    };
     QHash<QString, bool> writable;
     for (const QString& labno : labs) {
         const QString key = labno.trimmed().toUpper();
@@ -336,13 +377,22 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         } else if (approvedByOther.contains(key)) {
             ok = false;
             skipped.push_back({labno, QString::fromLatin1(kApprovedByAnother)});
+        } else if (!may(false)) {
+            ok = false;
+            skipped.push_back({labno, QString::fromLatin1(kWorksheetNoModifyRight)});
         } else {
-            const bool isPrinted = printed.contains(key);
-            std::optional<bool>& right = mayEdit[isPrinted ? 1 : 0];
-            if (!right) right = ChkEditRights(isPrinted, &conn);
-            if (!*right) {
+            // A report that has left changes only with the right, and once agreed.
+            std::vector<const TESTCAPS*> changed;
+            for (const TestcapsPtr& f : fields)
+                if (f->inWorksheetViewisUpdated && f->labno.trimmed().toUpper() == key)
+                    changed.push_back(f.get());
+            const PrintedChange printed = PrintedResultsChanged(changed, conn);
+            if (printed.any() && !may(true)) {
                 ok = false;
-                skipped.push_back({labno, QString::fromLatin1(kWorksheetNoModifyRight)});
+                skipped.push_back({labno, PrintedLockedText(printed.latest)});
+            } else if (printed.any() && printedAgreed && !printedAgreed->contains(key)) {
+                ok = false;
+                skipped.push_back({labno, QString::fromLatin1(kWorksheetPrintedSinceShown)});
             }
         }
         writable.insert(key, ok);
@@ -353,7 +403,8 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     std::vector<TestcapsPtr> toWrite;
     QHash<QString, QStringList> leftNames;
     for (const TestcapsPtr& f : fields) {
-        if (!f->inWorksheetViewisUpdated) continue;
+        // A cell shown read-only is not the user's to store.
+        if (!f->inWorksheetViewisUpdated || f->locked) continue;
         const QString key = f->labno.trimmed().toUpper();
         if (!writable.value(key)) continue;
         const core::RecordTexts saved = FieldPageTexts(*f);
@@ -418,12 +469,13 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
 
 std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
                                                db::Connection* connection, QStringList* withdrawn,
-                                               std::vector<TestcapsPtr>* left) {
+                                               std::vector<TestcapsPtr>* left,
+                                               const QSet<QString>* printedAgreed) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole,
     // its checks read again.
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveWorksheetFields"), [&] {
-        return saveWorksheetFieldsOnce(fields, conn, withdrawn, left);
+        return saveWorksheetFieldsOnce(fields, conn, withdrawn, left, printedAgreed);
     });
 }
 

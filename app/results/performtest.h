@@ -80,6 +80,10 @@ public:
     // Asks before a save withdraws an approval; false when the user says No.
     // `agreed` is what the answer lets the save withdraw.
     bool mayWithdrawApproval(const std::vector<int>& numbers, ApprovalAtStake& agreed);
+    // Asks before a save changes a result of a report that has left; false when the
+    // user says No. `agreed` is set by a Yes (and skips the question once set).
+    // `saveFoundOne`: the save refused one unasked, so it is asked about anyway.
+    bool mayChangePrinted(const std::vector<int>& numbers, bool& agreed, bool saveFoundOne);
 
     // Commands.
     void Command1_Click();  // Save & Next
@@ -123,6 +127,8 @@ public:
     QLabel* Label4;
     QLabel* Label7;
     QLabel* lblcontinue;
+    // Why the page's boxes are read-only, when some are (hidden otherwise).
+    QLabel* lblreadonly;
     QPushButton* Command1;
     QPushButton* Command2;
     QPushButton* Command3;
@@ -163,6 +169,8 @@ private:
     bool validateCombo1(QComboBox* box);
     void dateLostFocus(zvDate* picker);
     void commentsOfText(int field);
+    // True, once said, when the field is read-only to the user.
+    bool refuseLocked(const TESTCAPS& f);
     // Runs the check of the entry control with the focus, as leaving it would:
     // false when it refused (a command then does nothing).
     bool validateFocusedField();
@@ -179,6 +187,8 @@ private:
     bool saveAndNext(bool closeOnLastPage = true);
     void printReport(bool preview);
     void relabelCommands();
+    // Marks read-only the fields the user may not change and says why.
+    void lockFields();
     void closeWithoutSaving();
 
     std::vector<int> pageFields_;

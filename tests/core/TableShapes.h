@@ -47,7 +47,7 @@ inline constexpr std::array<TableShape, 109> kTableShapes = {{
     {"Companysetting", 13, "refno", "email"},
     {"COUNTER", 2, "NAME", "VALUE"},
     {"COLLCENTRESETT", 6, "code", "maxno"},
-    {"LabTest", 31, "labno", "hideinDuplicate"},
+    {"LabTest", 35, "labno", "PrintedOn"},
     {"Sampleby", 8, "code", "cell"},
     {"SPELLCHECK", 1, "code", "code"},
     {"systun", 7, "code", "remarks"},

@@ -670,6 +670,12 @@ QStringList declareLabTest() {
     f << QStringLiteral("ismodified,ismodified int null");
     // 1 on a test that stands at an earlier place of the same booking too.
     f << QStringLiteral("hideinDuplicate,hideinDuplicate integer null");
+    // The range and units a result was read against, stored with it (all Null for
+    // a result saved before they were kept), and when the report last left.
+    f << QStringLiteral("ResLBound,ResLBound VARchar(15) null");
+    f << QStringLiteral("ResUBound,ResUBound VARchar(15) null");
+    f << QStringLiteral("ResUnits,ResUnits VARchar(15) null");
+    f << QStringLiteral("PrintedOn,PrintedOn date null");
     return f;
 }
 
