@@ -26,6 +26,9 @@ struct GraphicReport {
     // Why the pages may be looked at but not printed, exported or mailed; empty
     // when they may.
     QString outputRefused;
+    // The printer the pages print on: that of this kind of print (receipts,
+    // reports), else the program's printer.
+    std::optional<PrinterRole> printerRole;
 
     // A page is a sheet tall, or taller when its rows reach further down (a long
     // page length, or printed pages kept together on one window page).
