@@ -25,6 +25,7 @@
 #include "app/shell/LabReportMenus.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/ProgramPrinter.h"
+#include "support/PageWindowDraft.h"
 #include "support/PrivateCups.h"
 #include "support/WhenShown.h"
 
@@ -208,19 +209,8 @@ TEST_F(TextLabReport, TheDraftReportPrintsOnTheReportPrinterOfPrinterConfigurati
     EXPECT_EQ(cups.jobs(reports, 1).size(), 1u);
     EXPECT_EQ(printed("LB-0000003"), "Y");
 
-    printing::draftPrintOptionsAsker() = [] {
-        printing::TextPrintOptions o;
-        o.alternatefile = true;
-        return std::optional(o);
-    };
     results::resultServices().printTextLabReport(true, "LB-0000003", "LB-0000003", {}, {}, false);
-    printing::repwinView* view = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
-    ASSERT_NE(view, nullptr);
-    view->cmdDraft_Click();
-    delete view;
-    printing::draftPrintOptionsAsker() = &printing::fileName::askForDraft;
+    ASSERT_TRUE(testsupport::DraftPrintOpenPageWindow());
     EXPECT_EQ(cups.jobs(reports, 2).size(), 2u);
     EXPECT_EQ(cups.jobs(other, 0, 500).size(), 0u);
     EXPECT_EQ(ui::ProgramPrinter::effectiveName(), other);

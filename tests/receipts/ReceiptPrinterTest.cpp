@@ -10,10 +10,10 @@
 
 #include "ReceiptFixture.h"
 #include "app/printing/fileName.h"
-#include "app/printing/repwinView.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "platform/print/RawPrint.h"
 #include "platform/ui/ProgramPrinter.h"
+#include "support/PageWindowDraft.h"
 #include "support/PrivateCups.h"
 #include "support/WhenShown.h"
 
@@ -79,20 +79,9 @@ TEST_P(ReceiptPrinter, TheTextReceiptGoesToTheReceiptPrinterAndLeavesThePrograms
     EXPECT_EQ(ui::ProgramPrinter::effectiveName(), otherQueue);
 
     // From the page window's preview, its Draft printing too.
-    printing::draftPrintOptionsAsker() = [] {
-        printing::TextPrintOptions o;
-        o.alternatefile = true;
-        return std::optional(o);
-    };
     receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000001"), -1, "CASH RECIEPT",
                             "");
-    printing::repwinView* view = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
-    ASSERT_NE(view, nullptr);
-    view->cmdDraft_Click();
-    delete view;
-    printing::draftPrintOptionsAsker() = &printing::fileName::askForDraft;
+    ASSERT_TRUE(testsupport::DraftPrintOpenPageWindow());
     EXPECT_EQ(jobsOn(receiptQueue, 2), 2u);
     EXPECT_EQ(jobsOn(otherQueue, 0), 0u);
     EXPECT_EQ(ui::ProgramPrinter::effectiveName(), otherQueue);
