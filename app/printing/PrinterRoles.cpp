@@ -72,6 +72,11 @@ RolePrinting::RolePrinting(PrinterRole role) : outer_(innermost()), choice_(Prin
     innermost() = this;
 }
 
+void RolePrinting::choose(const QString& queue) {
+    ui::ProgramPrinter::select(queue);
+    choice_ = {queue, {}};
+}
+
 RolePrinting::~RolePrinting() {
     innermost() = outer_;
 }

@@ -36,6 +36,10 @@ public:
     RolePrinting(const RolePrinting&) = delete;
     RolePrinting& operator=(const RolePrinting&) = delete;
 
+    // The user chose this print's printer (Show Printers): it is the program's
+    // printer while this lives, and nothing needs telling about it.
+    void choose(const QString& queue);
+
     // The notice of the print under way: why it does not go to its configured
     // printer, or that there is no printer at all; "" when all is as configured.
     static QString notice();

@@ -175,7 +175,7 @@ void repwinView::Command4_Click() {
 std::unique_ptr<RolePrinting> repwinView::printingOn() const {
     if (!report_->printerRole) return nullptr;
     auto on = std::make_unique<RolePrinting>(*report_->printerRole);
-    if (!chosenPrinter_.isEmpty()) ui::ProgramPrinter::select(chosenPrinter_);
+    if (!chosenPrinter_.isEmpty()) on->choose(chosenPrinter_);
     return on;
 }
 
