@@ -67,7 +67,11 @@ PrinterChoice PrinterFor(PrinterRole role) {
     return c;
 }
 
-RolePrinting::RolePrinting(PrinterRole role) : outer_(innermost()), choice_(PrinterFor(role)) {
+RolePrinting::RolePrinting(PrinterRole role)
+    : followedDefault_(ui::ProgramPrinter::followsDefault()),
+      before_(ui::ProgramPrinter::name()),
+      outer_(innermost()),
+      choice_(PrinterFor(role)) {
     if (!choice_.queue.isEmpty()) ui::ProgramPrinter::select(choice_.queue);
     innermost() = this;
 }
@@ -77,8 +81,21 @@ void RolePrinting::choose(const QString& queue) {
     choice_ = {queue, {}};
 }
 
+void RolePrinting::userChose(const QString& queue) {
+    ui::ProgramPrinter::select(queue);
+    for (RolePrinting* r = innermost(); r; r = r->outer_) {
+        r->choice_ = {queue, {}};
+        r->followedDefault_ = false;
+        r->before_ = queue;
+    }
+}
+
 RolePrinting::~RolePrinting() {
     innermost() = outer_;
+    if (followedDefault_)
+        ui::ProgramPrinter::followDefault();
+    else
+        ui::ProgramPrinter::select(before_);
 }
 
 QString RolePrinting::notice() {

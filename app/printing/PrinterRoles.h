@@ -28,7 +28,9 @@ PrinterChoice PrinterFor(PrinterRole role);
 // reads of the program's printer (its options dialog's "Current Printer :" and
 // Set Printer, the raw job, the page window's paper and pages) then reads that
 // printer. It puts the program's printer back when it goes, so a receipt printed
-// on the receipt printer leaves the next report where it was.
+// on the receipt printer leaves the next report where it was; a printer the user
+// chose meanwhile (userChose) is the program's printer from then on, as a choice
+// of Set Printer always is.
 class RolePrinting {
 public:
     explicit RolePrinting(PrinterRole role);
@@ -36,9 +38,13 @@ public:
     RolePrinting(const RolePrinting&) = delete;
     RolePrinting& operator=(const RolePrinting&) = delete;
 
-    // The user chose this print's printer (Show Printers): it is the program's
-    // printer while this lives, and nothing needs telling about it.
+    // This print goes to `queue`, chosen for it (a page window's own choice): the
+    // program's printer while this lives, and nothing needs telling about it.
     void choose(const QString& queue);
+    // The user chose a printer (Set Printer, Show Printers): the program's printer
+    // from now on, also once the prints under way have gone, which no longer tell
+    // of their configured printer.
+    static void userChose(const QString& queue);
 
     // The notice of the print under way: why it does not go to its configured
     // printer, or that there is no printer at all; "" when all is as configured.
@@ -47,7 +53,9 @@ public:
     static QString noPrinterMessage();
 
 private:
-    ui::ProgramPrinterKept kept_;
+    // The program's printer to put back.
+    bool followedDefault_;
+    QString before_;
     RolePrinting* outer_;
     PrinterChoice choice_;
 };

@@ -165,7 +165,7 @@ fileName::fileName(QWidget* parent) : QDialog(parent) {
 
 void fileName::showPrinterLabel() {
     Label8_->setText(QStringLiteral("Current Printer :") + ui::ProgramPrinter::effectiveName());
-    const QString notice = printerChosen_ ? QString() : RolePrinting::notice();
+    const QString notice = RolePrinting::notice();
     printerNotice_->setText(notice);
     printerNotice_->setVisible(!notice.isEmpty());
 }
@@ -224,10 +224,7 @@ void fileName::fileOkClicked() {
 
 void fileName::setPrinterClicked() {
     const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
-    if (!chosen.isEmpty()) {
-        ui::ProgramPrinter::select(chosen);
-        printerChosen_ = true;
-    }
+    if (!chosen.isEmpty()) RolePrinting::userChose(chosen);
     showPrinterLabel();
 }
 

@@ -52,7 +52,6 @@ private:
     QWidget* Frame1_;
     QLabel* Label8_;
     QLabel* printerNotice_;
-    bool printerChosen_ = false;  // Set Printer chose this print's printer
     QComboBox* Combo1_;
     QCheckBox* chkprinall_;
     QGroupBox* Frame2_;

@@ -183,10 +183,10 @@ void repwinView::Command6_Click() {
     const auto on = printingOn();
     const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
     if (chosen.isEmpty()) return;
-    if (on)
-        chosenPrinter_ = chosen;
-    else
-        ui::ProgramPrinter::select(chosen);
+    // This window prints there, whatever its kind's printer; and, as everywhere,
+    // the choice is the program's printer from now on.
+    if (on) chosenPrinter_ = chosen;
+    RolePrinting::userChose(chosen);
 }
 
 void repwinView::cmdDraftPrev_Click() {

@@ -49,9 +49,14 @@ protected:
         lab.conn->execute("insert into printset (printer1, printer2) values (?, '')",
                           {receiptPrinter});
     }
-    // Prints the first booking's receipt, reading the print window before its OK.
-    void printReceipt() {
-        testsupport::whenShown("fileName", [this](QWidget* d) {
+    // Prints the first booking's receipt, reading the print window before its OK
+    // (and, given a printer, after choosing it with Set Printer).
+    void printReceipt(const QString& setPrinter = {}) {
+        testsupport::whenShown("fileName", [this, setPrinter](QWidget* d) {
+            if (!setPrinter.isEmpty()) {
+                prompts.expectPrinter(setPrinter);
+                QTest::mouseClick(d->findChild<QPushButton*>("cmdSetPrinter"), Qt::LeftButton);
+            }
             current = d->findChild<QLabel*>("Label8")->text();
             auto* notice = d->findChild<QLabel*>("lblPrinterNotice");
             shownNotice = notice->isVisible() ? notice->text() : QString();
@@ -109,6 +114,13 @@ TEST_P(ReceiptPrinter, WithoutItsPrinterTheWindowSaysWhereTheReceiptGoes) {
         EXPECT_EQ(jobsOn(otherQueue, printed), size_t(printed));
     }
     EXPECT_EQ(jobsOn(receiptQueue, 0), 0u);
+
+    // Set Printer chooses for this print and, as ever, for the program from then on.
+    printReceipt(receiptQueue);
+    EXPECT_EQ(current, "Current Printer :" + receiptQueue);
+    EXPECT_EQ(shownNotice, "");
+    EXPECT_EQ(jobsOn(receiptQueue, 1), 1u);
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), receiptQueue);
 
     // No printer at all: said before and after, and nothing counts as printed.
     configure(QString());
