@@ -31,6 +31,8 @@ protected:
         // LB3: approved long before.
         request("LB3", "HAEM", "ravi", "Y", 1, base::DateTime::fromParts(2026, 11, 1, 8, 0));
         loginAs(" RAVI ");
+        // His rights as the name he typed finds them.
+        giveEveryRight(" RAVI ");
     }
     void request(const QString& labno, const QString& head, const QString& user,
                  const QString& status, int required, const base::DateTime& when) {
