@@ -306,7 +306,7 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
     if (!dbError || dbError->kind() != db::ErrorKind::Conflict)
         ReportQueryError(statement, failure.description(), &e);
     LogError(QStringLiteral("Error inside updatedatatable ") + probe +
-                 QStringLiteral(" ::updtquery ") + statement,
+                 QStringLiteral(" ::updtquery ") + ValuesLeftOut(statement),
              false, 1, &failure);
     // The screens show the description: the database's own text and the statement
     // stay in the error log, and the user reads which table did not take the change.

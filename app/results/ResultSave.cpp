@@ -140,8 +140,7 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     // Read again under the door, whatever the page showed when it opened: another
     // desk may have deleted or cancelled the booking or approved its report since
     // (or be approving it now: the door waits for it). Nothing is written then.
-    const core::BookingState booking =
-        door.enter(labno, {{QStringLiteral("IsUpLoaded"), 'n'}});
+    const core::BookingState booking = door.enter(labno, {{QStringLiteral("IsUpLoaded"), 'n'}});
     if (!booking.exists()) return SaveOutcome::Deleted;
     if (booking.cancelled) return SaveOutcome::Cancelled;
     if (booking.approvedByAnother(core::app().currentUserName))
@@ -151,8 +150,8 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     for (int n : fieldNumbers)
         if (n >= 1 && n <= int(fields.size())) written.push_back(fields[size_t(n - 1)].get());
     // Read before the fields are written: what they change decides what approval goes.
-    const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(
-        labno, written, booking.approver(), booking.approvedHeads, conn);
+    const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(labno, written, booking.approver(),
+                                                                 booking.approvedHeads, conn);
     // An approval given since the user was asked is not withdrawn unasked.
     if (agreed && !agreedTo(*agreed, stake)) return SaveOutcome::ApprovalNotAgreed;
     ResultFieldStatements prepared;
@@ -186,25 +185,7 @@ core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos) {
         return (shown.size() == 1 ? QStringLiteral("lab no. ") : QStringLiteral("lab nos. ")) +
                shown.join(QStringLiteral(", "));
     };
-    const auto look = [labnos](db::Connection& conn) {
-        QStringList marks;
-        db::Params params;
-        for (const QString& l : labnos) {
-            marks << QStringLiteral("?");
-            params.push_back(l);
-        }
-        const QString in =
-            QStringLiteral(" where labno in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QStringList rows;
-        for (const char* sql :
-             {"select * from labtest", "select * from LabTestCult",
-              "select labno, Imageno, Performby, consname, Repotimecap, RepoTimeval, sampledate, "
-              "manualrefno, isuploaded, sampletype, Bloodsource, investigation, IsModified from "
-              "LABM"})
-            rows << core::RowsAsTexts(conn, QLatin1String(sql) + in, params);
-        return rows;
-    };
-    return {what, key, look};
+    return {what, key};
 }
 
 QString CancelledLabText(const QString& labno) {
