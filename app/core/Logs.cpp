@@ -343,7 +343,7 @@ void ReportQueryError(const QString& sql, const QString& description, const base
                              QStringLiteral(" (QryDateTime,ErrDescription,qryText,qryUser,") +
                              QStringLiteral(" qryProgram,qryVersion,qrySessionId) values ( ") +
                              dayLiteral(day.datePart()) + QLatin1Char(',') + text(description) +
-                             QStringLiteral(" ',") + text(shape) + QStringLiteral(" ',") +
+                             QStringLiteral(" ',") + text(sql) + QStringLiteral(" ',") +
                              text(s.currentUserName) + QStringLiteral(" ',") + text(s.packageCode) +
                              QStringLiteral(" ',") + text(s.versionText) + QStringLiteral(" ',") +
                              text(s.sessionId) + QStringLiteral(" ')");
