@@ -24,7 +24,9 @@ using Params = std::vector<base::Value>;
 // database under a global read lock, the local file's write lock) before the
 // statement is undone and refused (ErrorKind::LockWait): a minute unless set
 // otherwise. Each connection takes the value as it opens (MariaDB's lock_wait_timeout
-// and innodb_lock_wait_timeout, the local file's busy timeout).
+// and innodb_lock_wait_timeout, the local file's busy timeout), a server's again at
+// its next statement outside a transaction once it was set otherwise; the statements
+// of one transaction wait that long in all.
 int lockWaitSeconds();
 void setLockWaitSeconds(int seconds);
 
