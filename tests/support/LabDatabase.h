@@ -53,6 +53,7 @@ inline const QStringList& BookingTableNames() {
                                    "cCOUNTER",
                                    "Corvantis_LabCounter",
                                    "LabTestCult",
+                                   "Corvantis_PortalDeletions",
                                    "Corvantis_SaveMark"};
     return names;
 }
