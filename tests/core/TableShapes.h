@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 109> kTableShapes = {{
+inline constexpr std::array<TableShape, 110> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
