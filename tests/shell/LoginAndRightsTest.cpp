@@ -65,7 +65,8 @@ protected:
         QStringList rows;
         for (db::Recordset rs = conn->query("select * from userrole"); !rs.eof(); rs.moveNext()) {
             QStringList cells;
-            for (int f = 0; f < rs.fieldCount(); ++f) cells << rs.value(f).toText();
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                cells << (rs.value(f).isNull() ? QStringLiteral("(null)") : rs.value(f).toText());
             rows << cells.join('|');
         }
         rows.sort();
