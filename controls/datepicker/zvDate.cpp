@@ -210,8 +210,10 @@ QString zvDate::expandYear(const QString& t) {
 }
 
 std::optional<base::DateTime> zvDate::dateFromBoxes() const {
-    const int day = std::clamp(numberOf(dayBox()->text()), 1, 31);
-    const int month = std::clamp(numberOf(monthBox()->text()), 1, 12);
+    // A day or a month out of range (32, 13, 0, a box left empty) is no date: made the
+    // nearest one, a slip of the keys would be stored as another day without a word.
+    const int day = numberOf(dayBox()->text());
+    const int month = numberOf(monthBox()->text());
     const int year = numberOf(expandYear(yearBox()->text()));
     const QDate d(year, month, day);
     // A year typed before 1900 is a slip of the keys (a digit lost from 2026 gives
@@ -222,19 +224,19 @@ std::optional<base::DateTime> zvDate::dateFromBoxes() const {
 }
 
 void zvDate::normaliseBox(QLineEdit* b) {
-    const int pos = positionOf(b);
-    if (pos == 0) return;
-    const QString t = b->text();
-    if (pos == 3) {
-        b->setText(expandYear(t));
-        return;
-    }
-    const int v = numberOf(t);
-    const int most = (pos == dayPos_) ? 31 : 12;
-    if (v > most)
-        b->setText(QString::number(most));
-    else if (v < 1)
-        b->setText(QStringLiteral("1"));
+    // The day and the month stay as typed, for leaving the control to accept or refuse.
+    if (b == yearBox()) b->setText(expandYear(b->text()));
+}
+
+bool zvDate::confirmTyped() {
+    if (!edited_) return true;
+    return leaveControl(true);
+}
+
+bool zvDate::confirmTypedIn(const QWidget* screen) {
+    for (zvDate* d : screen->findChildren<zvDate*>())
+        if (d->isVisible() && d->isEnabled() && !d->confirmTyped()) return false;
+    return true;
 }
 
 bool zvDate::leaveControl(bool strict) {
