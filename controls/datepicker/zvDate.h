@@ -112,6 +112,8 @@ private:
     // day does not exist in that month.
     std::optional<base::DateTime> dateFromBoxes() const;
     bool leaveControl(bool strict);
+    // The message of boxes that spell no date, with what they hold.
+    void reportNoDate();
     void fillCalendar();
     void openCalendar();
     void closeCalendar();
@@ -151,5 +153,7 @@ private:
     bool resizing_ = false;
     // Typed or picked since the date was last shown: Value then reads the boxes.
     bool edited_ = false;
+    // The boxes were refused as no date and not set since.
+    bool refused_ = false;
     std::array<std::array<int, 8>, 7> grid_{};
 };
