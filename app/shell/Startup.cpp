@@ -150,10 +150,11 @@ QStringList abandonedMarkers(const QString& database) {
         int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && errno == EACCES) fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) continue;  // its program ended cleanly meanwhile
-        // Taken: nobody holds it. Where the file system takes no locks it cannot be
-        // told, and the check runs as after an end that was not clean.
+        // Taken: nobody holds it, unless its program removed it on its clean end
+        // between the open and the lock. Where the file system takes no locks it
+        // cannot be told, and the check runs as after an end that was not clean.
         if (name == marker || ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
-            abandoned << path;
+            if (QFileInfo::exists(path)) abandoned << path;
         ::close(fd);
     }
     return abandoned;
