@@ -48,10 +48,6 @@ bool AgeBandOf(const QString& item, int& lowest, int& highest) {
 
 namespace {
 
-QString contains(const QString& text) {
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
-
 QString sortColumn(const QString& item) {
     const QString s = item.trimmed();
     if (s == QLatin1String("Lab No.")) return QStringLiteral("labno");
@@ -77,9 +73,13 @@ void AddPatientConditions(QString& sql, db::Params& params, const QString& name,
         sql += condition;
         params.push_back(value);
     };
-    if (!name.trimmed().isEmpty()) add(QStringLiteral(" and patient.name like ?"), contains(name));
-    if (!mobile.trimmed().isEmpty())
-        add(QStringLiteral(" and patient.mobile like ?"), contains(mobile));
+    auto contains = [&](const QString& column, const QString& typed) {
+        if (!typed.trimmed().isEmpty())
+            add(QStringLiteral(" and ") + core::SqlLike(column),
+                core::SqlLikePattern(typed, core::LikeMatch::Contains));
+    };
+    contains(QStringLiteral("patient.name"), name);
+    contains(QStringLiteral("patient.mobile"), mobile);
     int lowest = 0, highest = 0;
     if (AgeBandOf(ageBand, lowest, highest)) {
         add(QStringLiteral(" and patient.age >= ?"), lowest);
@@ -89,8 +89,7 @@ void AddPatientConditions(QString& sql, db::Params& params, const QString& name,
         sql += QStringLiteral(" and patient.sex = 'M'");
     else if (sex.trimmed() == QLatin1String("Female"))
         sql += QStringLiteral(" and patient.sex = 'F'");
-    if (!referrer.trimmed().isEmpty())
-        add(QStringLiteral(" and labm.consname like ?"), contains(referrer));
+    contains(QStringLiteral("labm.consname"), referrer);
 }
 
 namespace {
@@ -171,8 +170,8 @@ BoundStatement BookingRegisterStatement(const RegisterCriteria& c) {
     AddPatientConditions(s.sql, s.params, c.name, c.mobile, c.ageBand, c.sex, c.referrer);
     s.sql += periodCondition(c, s.params);
     if (!c.test.trimmed().isEmpty()) {
-        s.sql += QStringLiteral(" and labm.testnames like ?");
-        s.params.push_back(contains(c.test.trimmed()));
+        s.sql += QStringLiteral(" and ") + core::SqlLike(QStringLiteral("labm.testnames"));
+        s.params.push_back(core::SqlLikePattern(c.test.trimmed(), core::LikeMatch::Contains));
     }
     s.sql += QStringLiteral(" order by ") + sortColumn(c.sortOn) +
              (c.descending ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));

@@ -4,6 +4,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 
 namespace booking {
@@ -23,7 +24,6 @@ BoundStatement DepartmentSearchStatement(const DepartmentCriteria& c) {
         s.sql += condition;
         s.params.push_back(value);
     };
-    auto contains = [](const QString& t) { return QLatin1Char('%') + t + QLatin1Char('%'); };
     // The unary plus keeps the local file from reading every test row for the
     // department instead of the period's bookings through labm.tdate.
     if (!c.department.trimmed().isEmpty())
@@ -42,7 +42,8 @@ BoundStatement DepartmentSearchStatement(const DepartmentCriteria& c) {
         add(QStringLiteral(" and labm.tdate >= ?"), SearchPeriodStart(c.dates, c.now));
     }
     if (!c.test.trimmed().isEmpty())
-        add(QStringLiteral(" and labm.testnames like ?"), contains(c.test.trimmed()));
+        add(QStringLiteral(" and ") + core::SqlLike(QStringLiteral("labm.testnames")),
+            core::SqlLikePattern(c.test.trimmed(), core::LikeMatch::Contains));
     // The lab number last, so the rows of one department number stand together.
     s.sql += QStringLiteral(" order by labm.tdate, labtest.dcode, labtest.dno, labm.labno");
     return s;

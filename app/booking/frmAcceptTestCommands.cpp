@@ -371,6 +371,9 @@ bool frmAcceptTest::paidMayBeSaved() {
 
 bool frmAcceptTest::SaveBtn() {
     savedok_ = false;
+    // A save by its key leaves no box: a date typed that does not exist is refused
+    // here as on leaving its box, never stored as the last good date.
+    if (!zvDate::confirmTypedIn(this)) return false;
     if (!commitPendingEdit()) return false;
     followBookingDay();
     if (!patientMayBeSaved()) return false;

@@ -84,6 +84,9 @@ QString NextFreeReceiptNo(db::Connection& conn) {
 
 void frmnewAcceptTest::saveEntry() {
     saved_ = false;
+    // A save by its key leaves no box: a date typed that does not exist is refused
+    // here as on leaving its box, never stored as the last good date.
+    if (!zvDate::confirmTypedIn(this)) return;
     // The charge is read as a number: anything else is refused before a row is
     // written, naming the field.
     const QString charge = texamt->text().trimmed();

@@ -6,23 +6,6 @@
 
 namespace core {
 
-namespace {
-
-// A LIKE pattern that matches the text itself, whatever it holds.
-QString likePrefix(const QString& text) {
-    QString p;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            p += QLatin1Char('\\');
-        p += c;
-    }
-    return p;
-}
-
-const QString kEscape = QStringLiteral(" escape '\\'");
-
-}  // namespace
-
 bool AllDigits(const QString& s) {
     if (s.isEmpty()) return false;
     for (const QChar c : s)
@@ -62,10 +45,9 @@ SeriesWidthRead::SeriesWidthRead(const QString& table, const QString& column, co
     // statement anew each time its bound value changes, and a series' pattern
     // never does.
     if (widthIs.isEmpty())
-        rest_ +=
-            QStringLiteral(" and ") + column + QStringLiteral(" like ") +
-            db::Connection::quoteLiteral(likePrefix(prefix) + QString(width, QLatin1Char('_'))) +
-            kEscape;
+        rest_ += QStringLiteral(" and ") +
+                 SqlLike(column, db::Connection::quoteLiteral(SqlLikeText(prefix) +
+                                                              QString(width, QLatin1Char('_'))));
     params_ = params;
     params_.push_back(base::Value(prefix + QString(width, QLatin1Char('0'))));
     params_.push_back(base::Value(prefix + QString(width, QLatin1Char('9'))));

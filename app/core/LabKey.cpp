@@ -477,9 +477,8 @@ bool ReplaceLabKey(db::Connection* connArg) {
                 const QString col = SqlQuoteName(column);
                 db::Recordset rs =
                     conn.query(QStringLiteral("select distinct ") + col + QStringLiteral(" from ") +
-                                   SqlQuoteName(table) + QStringLiteral(" where ") + col +
-                                   QStringLiteral(" like ?"),
-                               {prefix + QLatin1Char('%')});
+                                   SqlQuoteName(table) + QStringLiteral(" where ") + SqlLike(col),
+                               {SqlLikePattern(prefix, LikeMatch::StartsWith)});
                 QStringList texts;
                 for (; !rs.eof(); rs.moveNext()) texts << ToStr(rs.value(0));
                 for (const QString& text : texts) {

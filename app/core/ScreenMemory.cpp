@@ -17,6 +17,7 @@
 #include "Conversions.h"
 #include "Logs.h"
 #include "RowSave.h"
+#include "SqlDialect.h"
 #include "TextUtilities.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -268,14 +269,12 @@ void LoadGridLayout(QWidget* form) {
         const QString tag = gridTag(grid);
         if (tag.isEmpty() || !grid->model()) continue;
         const QString start = tag + QLatin1Char('`');
-        db::Recordset rs = c.query(
-            QStringLiteral(
-                "select tagname, tagval from tagmemo where TAGNAME like ? order by TAGNAME"),
-            {start + QLatin1Char('%')});
+        db::Recordset rs =
+            c.query(QStringLiteral("select tagname, tagval from tagmemo where ") +
+                        SqlLike(QStringLiteral("TAGNAME")) + QStringLiteral(" order by TAGNAME"),
+                    {SqlLikePattern(start, LikeMatch::StartsWith)});
         for (; !rs.eof(); rs.moveNext()) {
             const QString name = ToStr(rs.value(0));
-            if (!name.startsWith(start, Qt::CaseInsensitive))
-                continue;  // a _ of the tag matched anything
             const int col = int(std::lround(ToDbl(Token(2, name, QLatin1Char('`')))));
             if (col < 0 || col >= grid->model()->columnCount()) continue;
             const double twips = ToDbl(rs.value(1));

@@ -187,6 +187,36 @@ QString SqlInList(const base::Collection& values) {
     return SqlInList(texts);
 }
 
+QString SqlLikeText(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString SqlLikePattern(const QString& typed, LikeMatch match) {
+    const QString text = SqlLikeText(typed);
+    switch (match) {
+        case LikeMatch::StartsWith:
+            return text + QLatin1Char('%');
+        case LikeMatch::EndsWith:
+            return QLatin1Char('%') + text;
+        case LikeMatch::Contains:
+            break;
+    }
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// Every connection to MariaDB reads "\" in a literal as itself (NO_BACKSLASH_ESCAPES),
+// as the other databases do.
+QString SqlLike(const QString& expression, const QString& pattern) {
+    return expression + QStringLiteral(" like ") + pattern + QStringLiteral(" escape '\\'");
+}
+
 QString SqlQuoteName(const QString& name) {
     if (IsAccess() || IsSqlServer()) return QLatin1Char('[') + name + QLatin1Char(']');
     if (IsOracle()) return QLatin1Char('"') + name.trimmed().toUpper() + QLatin1Char('"');

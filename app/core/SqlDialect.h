@@ -40,6 +40,19 @@ QString SqlConcat(const QString& first, const QString& second, const QString& se
 QString SqlInList(const QStringList& values);
 QString SqlInList(const base::Collection& values);
 
+// A LIKE of a text as typed (a name, a lab number, a test searched for): the
+// text's own "\", "%" and "_" stand for themselves, between the wildcards the
+// match asks for. The escape is named in the condition (SqlLike): MariaDB takes
+// "\" as its escape when none is named and the local file has none, so without it
+// a typed backslash was found on one database and not on the other.
+enum class LikeMatch { Contains, StartsWith, EndsWith };
+QString SqlLikePattern(const QString& typed, LikeMatch match);
+// The text with its "\", "%" and "_" escaped, for a pattern built around it.
+QString SqlLikeText(const QString& text);
+// "<expression> like <pattern> escape '\'": the pattern a bound "?" by default, or
+// a quoted literal of SqlLikeText.
+QString SqlLike(const QString& expression, const QString& pattern = QStringLiteral("?"));
+
 // A select statement limited to its first rows, in the form of the database type:
 // "select top n" (ACCESS, SQL), "limit n" (MYSQL), a rownum condition (ORACLE).
 // The statement starts with "select" and may end with its order by.

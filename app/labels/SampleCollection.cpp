@@ -102,18 +102,14 @@ Statement BookingListStatement(const BookingListFilter& f, const base::DateTime&
             "testlib.code = labtest.tcode and testlib.dcode = ?)");
         s.params.emplace_back(dept);
     }
-    if (!f.labnoLike.trimmed().isEmpty()) {
-        s.sql += QStringLiteral(" and labm.labno like ?");
-        s.params.emplace_back(QLatin1Char('%') + f.labnoLike.trimmed());
-    }
-    if (!f.mrdnoLike.trimmed().isEmpty()) {
-        s.sql += QStringLiteral(" and labm.mrdno like ?");
-        s.params.emplace_back(QLatin1Char('%') + f.mrdnoLike.trimmed());
-    }
-    if (!f.nameLike.trimmed().isEmpty()) {
-        s.sql += QStringLiteral(" and labm.patname like ?");
-        s.params.emplace_back(f.nameLike.trimmed() + QLatin1Char('%'));
-    }
+    const auto like = [&s](const QString& column, const QString& typed, core::LikeMatch match) {
+        if (typed.trimmed().isEmpty()) return;
+        s.sql += QStringLiteral(" and ") + core::SqlLike(column);
+        s.params.emplace_back(core::SqlLikePattern(typed.trimmed(), match));
+    };
+    like(QStringLiteral("labm.labno"), f.labnoLike, core::LikeMatch::EndsWith);
+    like(QStringLiteral("labm.mrdno"), f.mrdnoLike, core::LikeMatch::EndsWith);
+    like(QStringLiteral("labm.patname"), f.nameLike, core::LikeMatch::StartsWith);
     s.sql += QStringLiteral(" order by labm.tdate desc, labm.labno desc");
     return s;
 }

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,12 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QSysInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <cerrno>
 
 #include "CommandLine.h"
 #include "DatabaseSelection.h"
@@ -103,26 +110,98 @@ bool errorPath(const base::Error& e) {
     return core::app().restartRequested;
 }
 
-// The marker of a program at work on the local file: made once the file is found
-// sound, taken away by a clean end, so a marker found at start-up tells of an end
-// that may have left the file half written. Beside it, the day of the last full
-// check.
+// The markers of the programs at work on the local file, one per program (two
+// workstations sharing a folder's file, a second window started by mistake):
+// "<file>.inuse.<host>.<process>.<start>", made once the file is found sound, held
+// locked by its program while it runs and taken away by its clean end. The lock
+// goes with the program however it ends, so a marker found unlocked at start-up
+// tells of a program that ended without removing it, an end that may have left
+// the file half written; one still locked is a program at work. The single
+// "<file>.inuse" of an earlier version has no holder and tells the same. Beside
+// them, the day of the last full check.
 QString inUseMarker(const QString& database) {
     return database + QStringLiteral(".inuse");
 }
 QString checkedMarker(const QString& database) {
     return database + QStringLiteral(".checked");
 }
-QString& markedDatabase() {
-    static QString path;
-    return path;
+
+struct HeldMarker {
+    QString database, path;
+    int fd = -1;
+};
+HeldMarker& heldMarker() {
+    static HeldMarker held;
+    return held;
 }
 
-bool fullCheckDue(const QString& database) {
-    if (QFileInfo::exists(inUseMarker(database))) return true;
+// The markers of the file whose programs ended without taking them away.
+QStringList abandonedMarkers(const QString& database) {
+    const QFileInfo fi(database);
+    const QString marker = fi.fileName() + QStringLiteral(".inuse");
+    QStringList abandoned;
+    const QStringList names = fi.absoluteDir().entryList({marker, marker + QStringLiteral(".*")},
+                                                         QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString path = fi.absoluteDir().filePath(name);
+        if (name.endsWith(QLatin1String(".new")) || path == heldMarker().path) continue;
+        // Opened for writing where it may be: a network file system locks only such.
+        const QByteArray file = QFile::encodeName(path);
+        int fd = ::open(file.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES) fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;  // its program ended cleanly meanwhile
+        // Taken: nobody holds it, unless its program removed it on its clean end
+        // between the open and the lock. Where the file system takes no locks it
+        // cannot be told, and the check runs as after an end that was not clean.
+        if (name == marker || ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+            if (QFileInfo::exists(path)) abandoned << path;
+        ::close(fd);
+    }
+    return abandoned;
+}
+
+void releaseMarker() {
+    HeldMarker& held = heldMarker();
+    if (held.fd < 0) return;
+    QFile::remove(held.path);
+    ::close(held.fd);
+    held = HeldMarker{};
+}
+
+// This program's marker, written under a name of its own first and put in place
+// locked, so no other start finds it unlocked.
+void holdMarker(const QString& database) {
+    releaseMarker();
+    const QString path = inUseMarker(database) + QLatin1Char('.') +
+                         QSysInfo::machineHostName().replace(QLatin1Char('.'), QLatin1Char('_')) +
+                         QLatin1Char('.') + QString::number(QCoreApplication::applicationPid()) +
+                         QLatin1Char('.') +
+                         QString::number(QDateTime::currentMSecsSinceEpoch(), 36);
+    const QString made = path + QStringLiteral(".new");
+    const int fd =
+        ::open(QFile::encodeName(made).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A marker that cannot be made leaves this program's end unwatched: the daily
+    // check still runs.
+    if (fd < 0) return;
+    const QByteArray who =
+        QStringLiteral("%1 %2 %3\n")
+            .arg(QSysInfo::machineHostName(), QString::number(QCoreApplication::applicationPid()),
+                 base::DateTime::now().toIso())
+            .toUtf8();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::write(fd, who.constData(), size_t(who.size())) < 0 ||
+        ::rename(QFile::encodeName(made).constData(), QFile::encodeName(path).constData()) != 0) {
+        ::close(fd);
+        QFile::remove(made);
+        return;
+    }
+    heldMarker() = HeldMarker{database, path, fd};
+}
+
+bool dayChecked(const QString& database) {
     QFile checked(checkedMarker(database));
-    if (!checked.open(QIODevice::ReadOnly)) return true;
-    return QString::fromLatin1(checked.readAll()).trimmed() !=
+    if (!checked.open(QIODevice::ReadOnly)) return false;
+    return QString::fromLatin1(checked.readAll()).trimmed() ==
            base::DateTime::today().toIso().left(10);
 }
 
@@ -213,7 +292,11 @@ void RequireUndamagedDatabase() {
     db::Connection& conn = core::SharedConnection();
     const QString path = conn.localFilePath();
     QString found = conn.headerCheck();
-    const bool full = found == QLatin1String("ok") && !path.isEmpty() && fullCheckDue(path);
+    // This program's own earlier marker (a start-up run again) is no other program's.
+    if (heldMarker().database != path) releaseMarker();
+    const QStringList abandoned = path.isEmpty() ? QStringList() : abandonedMarkers(path);
+    const bool full = found == QLatin1String("ok") && !path.isEmpty() &&
+                      (!abandoned.isEmpty() || !dayChecked(path));
     if (full) {
         QPointer<core::frmwaitcap> wait = core::CreateWaitForm();
         if (wait) wait->show();
@@ -230,10 +313,12 @@ void RequireUndamagedDatabase() {
     }
     if (found == QLatin1String("ok")) {
         if (path.isEmpty()) return;
-        if (full)
+        if (full) {
             writeMarker(checkedMarker(path), base::DateTime::today().toIso().left(10).toLatin1());
-        writeMarker(inUseMarker(path), QByteArray());
-        markedDatabase() = path;
+            // Their ends are checked for: their programs are gone for good.
+            for (const QString& marker : abandoned) QFile::remove(marker);
+        }
+        if (heldMarker().database != path) holdMarker(path);
         return;
     }
     conn.close();
@@ -243,9 +328,7 @@ void RequireUndamagedDatabase() {
 }
 
 void EndCleanly() {
-    if (markedDatabase().isEmpty()) return;
-    QFile::remove(inUseMarker(markedDatabase()));
-    markedDatabase().clear();
+    releaseMarker();
 }
 
 QString ProgramVersion() {

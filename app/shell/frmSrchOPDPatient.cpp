@@ -39,10 +39,16 @@ booking::BoundStatement OpdBillSearchStatement(const OpdBillCriteria& c) {
         where += condition;
         s.params.insert(s.params.end(), values.begin(), values.end());
     };
-    auto starts = [](const QString& t) { return t + QLatin1Char('%'); };
-    auto contains = [](const QString& t) { return QLatin1Char('%') + t + QLatin1Char('%'); };
+    auto starts = [](const QString& t) {
+        return core::SqlLikePattern(t, core::LikeMatch::StartsWith);
+    };
+    auto contains = [](const QString& t) {
+        return core::SqlLikePattern(t, core::LikeMatch::Contains);
+    };
+    auto like = [](const QString& column) { return core::SqlLike(column); };
     auto set = [](const QString& t) { return !t.trimmed().isEmpty(); };
-    if (set(c.opdNo)) add(QStringLiteral(" and bills.patno like ?"), {starts(c.opdNo)});
+    if (set(c.opdNo))
+        add(QStringLiteral(" and ") + like(QStringLiteral("bills.patno")), {starts(c.opdNo)});
     if (set(c.consultant)) add(QStringLiteral(" and bills.consinch = ?"), {c.consultant});
     const QString sex = c.sex.trimmed().toUpper();
     if (sex == QLatin1String("M") || sex == QLatin1String("F"))
@@ -50,14 +56,16 @@ booking::BoundStatement OpdBillSearchStatement(const OpdBillCriteria& c) {
     auto person = [&](const QString& column, const QString& text) {
         if (!set(text)) return;
         if (core::IsOracle())
-            add(QStringLiteral(" and upper(") + column + QStringLiteral(") like ?"),
+            add(QStringLiteral(" and ") +
+                    like(QStringLiteral("upper(") + column + QLatin1Char(')')),
                 {starts(text.toUpper())});
         else
-            add(QStringLiteral(" and ") + column + QStringLiteral(" like ?"), {contains(text)});
+            add(QStringLiteral(" and ") + like(column), {contains(text)});
     };
     person(QStringLiteral("patient.name"), c.name);
     if (set(c.code))
-        add(QStringLiteral(" and (Patient.Code like ? or CC.CARDNO like ?)"),
+        add(QStringLiteral(" and (") + like(QStringLiteral("Patient.Code")) +
+                QStringLiteral(" or ") + like(QStringLiteral("CC.CARDNO")) + QLatin1Char(')'),
             {starts(c.code), starts(c.code)});
     person(QStringLiteral("patient.gname"), c.guardian);
     static const char* const ages[] = {
@@ -65,12 +73,14 @@ booking::BoundStatement OpdBillSearchStatement(const OpdBillCriteria& c) {
         " and patient.age>30 and patient.age<=50 ", " and patient.age>50 "};
     if (c.ageItem >= 1 && c.ageItem <= 4) where += QLatin1String(ages[c.ageItem]);
     if (set(c.address))
-        add(QStringLiteral(" and (patient.addr1 like ? or patient.addr2 like ? or patient.CITY "
-                           "like ?)"),
+        add(QStringLiteral(" and (") + like(QStringLiteral("patient.addr1")) +
+                QStringLiteral(" or ") + like(QStringLiteral("patient.addr2")) +
+                QStringLiteral(" or ") + like(QStringLiteral("patient.CITY")) + QLatin1Char(')'),
             {contains(c.address), contains(c.address), contains(c.address)});
     if (set(c.phone))
-        add(QStringLiteral(" and (patient.phone1 like ? or patient.phone2 like ? or "
-                           "patient.mobile like ?)"),
+        add(QStringLiteral(" and (") + like(QStringLiteral("patient.phone1")) +
+                QStringLiteral(" or ") + like(QStringLiteral("patient.phone2")) +
+                QStringLiteral(" or ") + like(QStringLiteral("patient.mobile")) + QLatin1Char(')'),
             {contains(c.phone), contains(c.phone), contains(c.phone)});
     if (c.dates == booking::SearchDates::Range) {
         add(QStringLiteral(" and bills.bdate >= ? and bills.bdate < ?"),

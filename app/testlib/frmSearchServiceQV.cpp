@@ -7,11 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "LibraryScreens.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
+#include "app/core/SqlDialect.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
@@ -95,17 +97,14 @@ bool frmSearchServiceQV::cmdsearch_Click() {
         core::TrySetFocus(txtsearch);
         return false;
     }
-    // The texts are typed as they stand, between wildcards: a "%" or "_" typed
-    // is a wildcard too.
+    // The texts as typed, found anywhere in the name or the code.
     QString where = QStringLiteral(" where 1 = 1");
     db::Params values;
-    if (!name.trimmed().isEmpty()) {
-        where += QStringLiteral(" and t.name like ?");
-        values.push_back(QStringLiteral("%") + name + QStringLiteral("%"));
-    }
-    if (!code.trimmed().isEmpty()) {
-        where += QStringLiteral(" and t.code like ?");
-        values.push_back(QStringLiteral("%") + code + QStringLiteral("%"));
+    for (const auto& [column, typed] :
+         {std::pair{QStringLiteral("t.name"), name}, std::pair{QStringLiteral("t.code"), code}}) {
+        if (typed.trimmed().isEmpty()) continue;
+        where += QStringLiteral(" and ") + core::SqlLike(column);
+        values.push_back(core::SqlLikePattern(typed, core::LikeMatch::Contains));
     }
     try {
         db::Recordset rs = core::SharedConnection().query(

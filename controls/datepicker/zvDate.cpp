@@ -177,6 +177,7 @@ base::DateTime zvDate::value() const {
 
 void zvDate::setValue(const base::DateTime& v) {
     value_ = v;
+    refused_ = false;
     showDate(v.day(), v.month(), v.year());
     edited_ = false;
     if (droppedDown_) {
@@ -210,8 +211,10 @@ QString zvDate::expandYear(const QString& t) {
 }
 
 std::optional<base::DateTime> zvDate::dateFromBoxes() const {
-    const int day = std::clamp(numberOf(dayBox()->text()), 1, 31);
-    const int month = std::clamp(numberOf(monthBox()->text()), 1, 12);
+    // A day or a month out of range (32, 13, 0, a box left empty) is no date, never
+    // made the nearest one: a slip of the keys would be stored as another day.
+    const int day = numberOf(dayBox()->text());
+    const int month = numberOf(monthBox()->text());
     const int year = numberOf(expandYear(yearBox()->text()));
     const QDate d(year, month, day);
     // A year typed before 1900 is a slip of the keys (a digit lost from 2026 gives
@@ -222,19 +225,19 @@ std::optional<base::DateTime> zvDate::dateFromBoxes() const {
 }
 
 void zvDate::normaliseBox(QLineEdit* b) {
-    const int pos = positionOf(b);
-    if (pos == 0) return;
-    const QString t = b->text();
-    if (pos == 3) {
-        b->setText(expandYear(t));
-        return;
-    }
-    const int v = numberOf(t);
-    const int most = (pos == dayPos_) ? 31 : 12;
-    if (v > most)
-        b->setText(QString::number(most));
-    else if (v < 1)
-        b->setText(QStringLiteral("1"));
+    // The day and the month stay as typed, for leaving the control to accept or refuse.
+    if (b == yearBox()) b->setText(expandYear(b->text()));
+}
+
+bool zvDate::confirmTyped() {
+    if (!edited_) return true;
+    return leaveControl(true);
+}
+
+bool zvDate::confirmTypedIn(const QWidget* screen) {
+    for (zvDate* d : screen->findChildren<zvDate*>())
+        if (d->isVisible() && d->isEnabled() && !d->confirmTyped()) return false;
+    return true;
 }
 
 bool zvDate::leaveControl(bool strict) {
@@ -255,13 +258,24 @@ bool zvDate::leaveControl(bool strict) {
         setValue(value_);
         return true;
     }
+    refused_ = true;
+    reportNoDate();
+    // Refusing a leave, the check names where the focus goes back once the move is
+    // over; called by the host, it puts the focus there itself.
+    if (ui::FieldValidator::checking()) {
+        ui::FieldValidator::returnFocusTo(dayBox());
+    } else {
+        dayBox()->setFocus(Qt::OtherFocusReason);
+        dayBox()->selectAll();
+    }
+    return false;
+}
+
+void zvDate::reportNoDate() {
     const QString typed =
         box(1)->text() + QLatin1Char('/') + box(2)->text() + QLatin1Char('/') + box(3)->text();
     ui::msgBox(QStringLiteral("The date %1 does not exist. Please enter a valid date.").arg(typed),
                ui::OkOnly | ui::Exclamation);
-    dayBox()->setFocus(Qt::OtherFocusReason);
-    dayBox()->selectAll();
-    return false;
 }
 
 // ---- typing ----
@@ -286,6 +300,12 @@ void zvDate::typeCharacter(QLineEdit* b, QChar c) {
         return;
     }
     advancedInto_ = nullptr;
+    // A letter typed after a date was refused (a name typed on while the message
+    // showed, the focus back here) is told, not dropped without a word.
+    if (refused_ && !c.isDigit() && c != QChar(8) && !dateFromBoxes()) {
+        reportNoDate();
+        return;
+    }
     if (c == QChar(8)) {
         // Backspace takes back the last digit (or the selected ones).
         if (b->hasSelectedText())

@@ -17,9 +17,10 @@ class zvDateCalendar;
 //
 // Value is the date the boxes show: read while the focus is still in the control
 // it already gives what was typed or picked. When the focus leaves, the boxes are
-// checked; a date that does not exist (31 April) is reported and the focus stays
-// in the control, unless it leaves for a control that causes no validation (a
-// Cancel button), in which case the boxes return to the last good date.
+// checked; a date that does not exist (31 April, a day 32 or 0, a month 13 or 0)
+// is reported and the focus stays in the control, unless it leaves for a control
+// that causes no validation (a Cancel button), in which case the boxes return to
+// the last good date.
 class zvDate : public QWidget {
     Q_OBJECT
 public:
@@ -33,9 +34,20 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // What the boxes spell while they are edited, else the date last set or accepted:
+    // boxes that spell no date (31/02, 32/01, month 13) give the last good date.
     base::DateTime value() const;
     // Keeps the time part until the date is next rebuilt from the boxes.
     void setValue(const base::DateTime& value);
+
+    // For a host about to act on Value while the focus may still be inside (a save
+    // by its key): the typed boxes checked as leaving the control checks them. A date
+    // that does not exist is reported as there, the focus put in the day box, and
+    // the answer is false; Value then still gives the last good date.
+    bool confirmTyped();
+    // confirmTyped on every date control the screen shows enabled, up to the first
+    // refused.
+    static bool confirmTypedIn(const QWidget* screen);
 
     bool droppedDown() const { return droppedDown_; }
     // Opens the calendar, or closes it when open. Opening brings the focus into the
@@ -100,6 +112,8 @@ private:
     // day does not exist in that month.
     std::optional<base::DateTime> dateFromBoxes() const;
     bool leaveControl(bool strict);
+    // The message of boxes that spell no date, with what they hold.
+    void reportNoDate();
     void fillCalendar();
     void openCalendar();
     void closeCalendar();
@@ -139,5 +153,7 @@ private:
     bool resizing_ = false;
     // Typed or picked since the date was last shown: Value then reads the boxes.
     bool edited_ = false;
+    // The boxes were refused as no date and not set since.
+    bool refused_ = false;
     std::array<std::array<int, 8>, 7> grid_{};
 };

@@ -53,6 +53,12 @@ struct CheckingWindow {
     ~CheckingWindow() { checkingWindows().removeLast(); }
 };
 
+// Where a refusing check wants the focus back in its field.
+QPointer<QWidget>& focusBackTo() {
+    static QPointer<QWidget> to;
+    return to;
+}
+
 bool isInput(QEvent::Type t) {
     switch (t) {
         case QEvent::KeyPress:
@@ -207,6 +213,10 @@ void FieldValidator::settleAll() {
     if (FocusReturn::instance().pending) FocusReturn::instance().settle();
 }
 
+void FieldValidator::returnFocusTo(QWidget* control) {
+    focusBackTo() = control;
+}
+
 void FieldValidator::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (!field_ || !now) return;
     // A change that another one overtook while it was announced (a check or a
@@ -236,6 +246,7 @@ void FieldValidator::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     // looks whether the field is still there.
     QPointer<FieldValidator> alive(this);
     const Check check = check_;
+    focusBackTo() = nullptr;
     {
         CheckingWindow guard(field_->window());
         try {
@@ -246,7 +257,10 @@ void FieldValidator::onFocusChanged(QWidget* /*old*/, QWidget* now) {
             ok = false;
         }
     }
+    const QPointer<QWidget> backTo = focusBackTo();
+    focusBackTo() = nullptr;
     if (!alive || ok || !strict || !field_) return;
+    if (backTo && contains(backTo)) lastInside_ = backTo;
     if (outOfSightWithItsScreen(field_)) return;
     if (QWidget* f = QApplication::focusWidget(); contains(f)) {
         // The check put the focus where it wants it in the field.

@@ -44,6 +44,10 @@ public:
     static bool returning();
     // Gives the focus back now to a field whose leave was refused.
     static void settleAll();
+    // Called by a check as it refuses: the control of its field that the focus goes
+    // back to (by default the one that had it last). A check never moves the focus
+    // itself while the change it refuses is announced.
+    static void returnFocusTo(QWidget* control);
 
 private:
     friend class FocusReturn;

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -29,6 +30,21 @@ Prompter*& installed() {
 QWidget* parentWindow() {
     return QApplication::activeWindow();
 }
+
+// A Space typed on while a message comes up (a name typed on into the field the
+// message refused to leave) does not answer it unseen: Enter, Esc, a click or the
+// button's letter do.
+class NoAnswerBySpace : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 }  // namespace
 
 Prompter& prompter() {
@@ -111,7 +127,11 @@ Answer QtPrompter::message(const QString& prompt, int style, const QString& titl
             break;
     }
     std::vector<QPushButton*> made;
-    for (const auto& b : buttons) made.push_back(box.addButton(b.text, b.role));
+    auto* noSpace = new NoAnswerBySpace(&box);
+    for (const auto& b : buttons) {
+        made.push_back(box.addButton(b.text, b.role));
+        made.back()->installEventFilter(noSpace);
+    }
     const int def = std::min<int>(defaultButtonOf(style), int(made.size()) - 1);
     box.setDefaultButton(made[def]);
     // Esc answers Cancel where there is one, else the only button.
@@ -144,8 +164,7 @@ std::optional<QString> askText(const QString& prompt, const QString& title,
     constexpr int kWidest = 560;
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
         label->setWordWrap(true);
-        label->setMinimumWidth(
-            qMin(kWidest, label->fontMetrics().horizontalAdvance(prompt) + 8));
+        label->setMinimumWidth(qMin(kWidest, label->fontMetrics().horizontalAdvance(prompt) + 8));
     }
     dialog.setMaximumWidth(kWidest + 40);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

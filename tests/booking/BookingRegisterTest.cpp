@@ -1,6 +1,7 @@
 #include "RegisterFixture.h"
 #include "app/booking/BookingRegister.h"
 #include "app/core/Conversions.h"
+#include "support/TypedSearchTexts.h"
 
 using namespace booking;
 using namespace bookingtest;
@@ -100,6 +101,41 @@ TEST_P(Register, CriteriaFindTheirBookings) {
         k.set(c);
         EXPECT_EQ(labs(c), k.expected) << k.what;
     }
+}
+
+// A name, a referrer or a test is found as it was typed, its backslash, "%", "_"
+// and quote standing for themselves, on both databases.
+TEST_P(Register, TypedTextsAreFoundAsTyped) {
+    const base::DateTime day = now.datePart().addDays(-100);
+    const QStringList& stored = testsupport::StoredSearchTexts();
+    QStringList labOf;
+    for (int i = 0; i < stored.size(); ++i) {
+        const QString labno = QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        addPatient("Q" + labno, stored[i], 40, "M");
+        addBooking(labno, day.addDays(0.5), "Q" + labno, {{"CBC", "N", "N", ""}});
+        lab.conn->execute("update labm set consname = ?, testnames = ? where labno = ?",
+                          {stored[i], stored[i], labno});
+        labOf << labno;
+    }
+    const auto labsOf = [&](const QStringList& texts) {
+        QStringList out;
+        for (const QString& t : texts) out << labOf[stored.indexOf(t)];
+        return out;
+    };
+    const std::pair<const char*, QString RegisterCriteria::*> fields[] = {
+        {"name", &RegisterCriteria::name},
+        {"referrer", &RegisterCriteria::referrer},
+        {"test", &RegisterCriteria::test}};
+    for (const QString& typed : testsupport::TypedSearchTexts())
+        for (const auto& [what, field] : fields) {
+            RegisterCriteria c;
+            c.dates = SearchDates::Range;
+            c.from = c.to = day;
+            c.*field = typed;
+            EXPECT_EQ(labs(c),
+                      labsOf(testsupport::FoundAsTyped(typed, testsupport::Found::Anywhere)))
+                << what << " " << typed.toStdString();
+        }
 }
 
 TEST_P(Register, StatesViewsAndColours) {

@@ -98,6 +98,78 @@ TEST_F(BookingScreenTyping, CodesTypedFastAfterATestWithoutARateGoWhereCodesGo) 
 // at a later payment; No keeps the booking on screen with the focus in Paid. A
 // payment another desk took while the booking was being changed stops its save,
 // which shows the new later payments and their balance for the clerk to look at.
+// A booking date typed that is no date is refused by F2 and by Save as by leaving
+// its box, the focus back in the date and nothing stored, never saved as today's;
+// the date mended, the booking is stored on that day. The keys go to whatever
+// holds the focus, as the keyboard sends them.
+TEST_F(BookingScreenTyping, ABookingDateThatIsNoDateIsRefusedByF2AndSave) {
+    open();
+    startBooking("NEW33");
+    enter("Text3", "asha rao");
+    book("CBC");
+    auto* date = c<zvDate>("zvDate1");
+    const std::pair<const char*, const char*> bad[] = {
+        {"31022026", "31/02/2026"}, {"31112026", "31/11/2026"}, {"32012026", "32/01/2026"},
+        {"15132026", "15/13/2026"}, {"00112026", "00/11/2026"}, {"30002026", "30/00/2026"}};
+    for (const bool bySave : {false, true})
+        for (const auto& [typed, shown] : bad) {
+            SCOPED_TRACE(std::string(typed) + (bySave ? " Save" : " F2"));
+            date->setFocus();
+            settle();
+            ASSERT_EQ(focus(), date->dayBox());
+            const QString message =
+                QStringLiteral("The date %1 does not exist. Please enter a valid date.")
+                    .arg(QLatin1String(shown));
+            prompts.expectMessage(message);
+            typeFast(QLatin1String(typed));
+            if (bySave)
+                click("cmdsave");
+            else
+                press(Qt::Key_F2);
+            EXPECT_FALSE(prompts.pending());
+            EXPECT_EQ(prompts.messages().last(), message);
+            EXPECT_EQ(db.value("select count(*) from labm"), "2") << "nothing stored";
+            EXPECT_EQ(focus(), date->dayBox());
+            EXPECT_TRUE(c("cmdsave")->isEnabled());
+        }
+    typeFast("28022026");
+    press(Qt::Key_F2);
+    EXPECT_EQ(
+        core::ToDate(db.conn->query("select tdate from labm where labno = 'LB-0000007'").value(0))
+            .datePart(),
+        base::DateTime::fromParts(2026, 2, 28));
+}
+
+// A click on Name after a date that is no date is refused with the message, the
+// focus back in the date; a name typed on there is told again, never dropped
+// without a word, and the name box is left as it was.
+TEST_F(BookingScreenTyping, AClickAwayFromANoDateIsToldAndWhatIsTypedNextToo) {
+    open();
+    startBooking("NEW34");
+    auto* date = c<zvDate>("zvDate1");
+    date->setFocus();
+    settle();
+    const QString message =
+        QStringLiteral("The date 31/02/2026 does not exist. Please enter a valid date.");
+    prompts.expectMessage(message);
+    typeFast("31022026");
+    QTest::mouseClick(c("Text3"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(focus(), date->dayBox());
+    prompts.expectMessage(message).expectMessage(message);
+    typeFast("ra");
+    EXPECT_FALSE(prompts.pending()) << "each letter typed on is told";
+    EXPECT_EQ(text("Text3"), "");
+    EXPECT_EQ(focus(), date->dayBox());
+    // The date mended, the name goes where it is typed.
+    typeFast("28022026");
+    QTest::mouseClick(c("Text3"), Qt::LeftButton);
+    settle();
+    typeFast("ravi");
+    EXPECT_EQ(text("Text3"), "ravi");
+}
+
 TEST_F(BookingScreenTyping, PaidAboveWhatTheBookingOwesIsAskedAbout) {
     db.setting("LBMDTEST", "Y");
     open();

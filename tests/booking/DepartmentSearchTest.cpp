@@ -14,6 +14,7 @@
 #include "app/shell/MDIForm1.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
+#include "support/TypedSearchTexts.h"
 #include "support/WhenShown.h"
 
 using namespace booking;
@@ -111,6 +112,33 @@ TEST_P(DepartmentSearch, OneLinePerLabNumberDepartmentAndDepartmentNumber) {
         k.set(c);
         EXPECT_EQ(lines(c), k.expected) << k.what;
     }
+}
+
+// A name or a test is found as it was typed, its backslash, "%", "_" and quote
+// standing for themselves.
+TEST_P(DepartmentSearch, TypedTextsAreFoundAsTyped) {
+    const base::DateTime day = now.datePart().addDays(-100);
+    const QStringList& stored = testsupport::StoredSearchTexts();
+    for (int i = 0; i < stored.size(); ++i) {
+        const QString labno = QStringLiteral("T%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        addPatient("Q" + labno, stored[i], 40, "M");
+        addBooking(labno, day.addDays(0.5), "Q" + labno, {{"CBC", "N", "N", "", "LAB", ""}});
+        lab.conn->execute("update labm set testnames = ? where labno = ?", {stored[i], labno});
+    }
+    const std::pair<const char*, QString DepartmentCriteria::*> fields[] = {
+        {"name", &DepartmentCriteria::name}, {"test", &DepartmentCriteria::test}};
+    for (const QString& typed : testsupport::TypedSearchTexts())
+        for (const auto& [what, field] : fields) {
+            DepartmentCriteria c;
+            c.dates = SearchDates::Range;
+            c.from = c.to = day;
+            c.*field = typed;
+            QStringList expected;
+            for (const QString& t : testsupport::FoundAsTyped(typed, testsupport::Found::Anywhere))
+                expected << QStringLiteral("T%1/LAB/")
+                                .arg(stored.indexOf(t) + 1, 2, 10, QLatin1Char('0'));
+            EXPECT_EQ(lines(c), expected) << what << " " << typed.toStdString();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, DepartmentSearch,

@@ -199,33 +199,92 @@ TEST(zvDate, ADateTypedWithItsSlashesFillsEachBoxAndAnImpossibleDayIsReported) {
     EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2025, 9, 7));
 }
 
-TEST(zvDate, LeavingABoxBringsItsTextIntoRange) {
+// A day or a month out of range is no date: refused with the message of a date
+// that does not exist by every way of leaving the control, never made the nearest
+// day; the focus stays in the day box and Value keeps the last good date.
+TEST(zvDate, ADayOrMonthOutOfRangeIsRefusedByEveryWayOfLeaving) {
     struct Case {
-        int position;
+        const char* typed;  // into the boxes from the day on
+        const char* shown;
+    };
+    const Case cases[] = {{"32012026", "32/01/2026"}, {"15132026", "15/13/2026"},
+                          {"00052026", "00/05/2026"}, {"10002026", "10/00/2026"},
+                          {"31022026", "31/02/2026"}, {"29022025", "29/02/2025"},
+                          {"31112026", "31/11/2026"}, {"99992026", "99/99/2026"}};
+    enum class Way { Tab, Enter, Click, Confirm };
+    for (const Case& c : cases)
+        for (const Way way : {Way::Tab, Way::Enter, Way::Click, Way::Confirm}) {
+            SCOPED_TRACE(std::string(c.typed) + " way " + std::to_string(int(way)));
+            testsupport::ScriptedPrompter prompts;
+            Host h;
+            ui::FocusKeyLayer::install(&h.w)->setEnterAsTab(true);
+            const QString message =
+                QString("The date %1 does not exist. Please enter a valid date.")
+                    .arg(QLatin1String(c.shown));
+            prompts.expectMessage(message);
+            h.startTyping();
+            h.type(c.typed);
+            ASSERT_EQ(h.focused(), h.date->dayBox());
+            switch (way) {
+                case Way::Tab:
+                    for (int i = 0; i < 3; ++i) QTest::keyClick(h.focused(), Qt::Key_Tab);
+                    break;
+                case Way::Enter:
+                    // The whole year typed: Enter leaves the control.
+                    QTest::keyClick(h.focused(), Qt::Key_Return);
+                    break;
+                case Way::Click:
+                    QTest::mouseClick(h.next, Qt::LeftButton);
+                    break;
+                case Way::Confirm:
+                    EXPECT_FALSE(h.date->confirmTyped());
+                    break;
+            }
+            QApplication::processEvents();
+            EXPECT_FALSE(prompts.pending());
+            EXPECT_EQ(prompts.messages(), QStringList{message});
+            EXPECT_EQ(h.focused(), h.date->dayBox()) << "the focus stays to mend the date";
+            EXPECT_EQ(h.boxes(), QString(c.shown).replace('/', '|')) << "the date as typed";
+            EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 15));
+        }
+}
+
+// A box left empty is no date either; a good date passes confirmTyped and is Value.
+TEST(zvDate, AnEmptyDayIsRefusedAndAGoodDateConfirmed) {
+    testsupport::ScriptedPrompter prompts;
+    Host h;
+    prompts.expectMessage("The date /03/2024 does not exist. Please enter a valid date.");
+    h.startTyping();
+    QTest::keyClick(h.focused(), Qt::Key_Backspace);
+    h.leave();
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(h.focused(), h.date->dayBox());
+    h.type("29022028");
+    EXPECT_TRUE(h.date->confirmTyped());
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2028, 2, 29));
+    EXPECT_EQ(h.boxes(), "29|02|2028");
+    EXPECT_TRUE(zvDate::confirmTypedIn(&h.w));
+}
+
+TEST(zvDate, AShortYearIsCompletedWhenItsBoxIsLeft) {
+    struct Case {
         const char* typed;
         const char* left;
     };
-    const std::array<Case, 10> cases{{{1, "45", "31"},
-                                      {1, "0", "01"},
-                                      {1, "", "01"},
-                                      {2, "13", "12"},
-                                      {2, "00", "01"},
-                                      {3, "", "2000"},
-                                      {3, "5", "2005"},
-                                      {3, "49", "2049"},
-                                      {3, "50", "1950"},
-                                      {3, "199", "1990"}}};
+    const Case cases[] = {
+        {"", "2000"}, {"5", "2005"}, {"49", "2049"}, {"50", "1950"}, {"199", "1990"}};
     for (const auto& c : cases) {
         Host h;
         h.date->setValue(base::DateTime::fromParts(2024, 1, 10));
-        QLineEdit* b = h.date->box(c.position);
+        QLineEdit* b = h.date->yearBox();
         b->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         b->selectAll();
         QTest::keyClick(b, Qt::Key_Backspace);
         h.type(c.typed);
         h.leave();
-        EXPECT_EQ(h.date->box(c.position)->text(), c.left) << c.position << " " << c.typed;
+        EXPECT_EQ(b->text(), c.left) << c.typed;
+        EXPECT_EQ(h.date->value().year(), QString(c.left).toInt()) << c.typed;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "CoreFixture.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "support/TypedSearchTexts.h"
 
 using namespace core;
 using coretest::CoreTest;
@@ -42,7 +43,48 @@ protected:
                       .recordCount(),
                   1);
     }
+    // Each typed text finds the stored texts that hold it as it stands, bound and as a
+    // literal of the statement.
+    void typedTextsFoundAsTyped(db::Connection& c) {
+        using testsupport::Found;
+        c.execute("create table patient (seq int, name varchar(20))");
+        int seq = 0;
+        for (const QString& s : testsupport::StoredSearchTexts())
+            c.execute("insert into patient values (?, ?)", {++seq, s});
+        const std::pair<LikeMatch, Found> matches[] = {{LikeMatch::Contains, Found::Anywhere},
+                                                       {LikeMatch::StartsWith, Found::AtTheStart},
+                                                       {LikeMatch::EndsWith, Found::AtTheEnd}};
+        const auto names = [](db::Recordset rs) {
+            QStringList out;
+            for (; !rs.eof(); rs.moveNext()) out << ToStr(rs.value(0));
+            return out;
+        };
+        for (const QString& typed : testsupport::TypedSearchTexts())
+            for (const auto& [match, found] : matches) {
+                const QString pattern = SqlLikePattern(typed, match);
+                const QStringList expected = testsupport::FoundAsTyped(typed, found);
+                EXPECT_EQ(names(c.query(
+                              "select name from patient where " + SqlLike("name") + " order by seq",
+                              {pattern})),
+                          expected)
+                    << typed.toStdString() << " " << int(match);
+                EXPECT_EQ(names(c.query("select name from patient where " +
+                                        SqlLike("name", db::Connection::quoteLiteral(pattern)) +
+                                        " order by seq")),
+                          expected)
+                    << typed.toStdString() << " " << int(match) << " as a literal";
+            }
+    }
 };
+
+TEST_F(DialectOnDatabases, TypedTextsAreFoundAsTypedOnTheLocalFile) {
+    typedTextsFoundAsTyped(useLocal());
+}
+
+TEST_F(DialectOnDatabases, TypedTextsAreFoundAsTypedOnMariaDb) {
+    REQUIRE_MARIADB(mariaDb());
+    typedTextsFoundAsTyped(useMariaDb());
+}
 
 TEST_F(DialectOnDatabases, FragmentsRunOnTheLocalFile) {
     fragmentsRun(useLocal());

@@ -9,6 +9,7 @@
 #include "app/labels/FrmGetNarration.h"
 #include "app/labels/SampleCollection.h"
 #include "controls/datepicker/zvDate.h"
+#include "support/TypedSearchTexts.h"
 
 using labeltest::SampleDeskTest;
 using testsupport::LabBackend;
@@ -146,6 +147,8 @@ TEST_P(SampleCollectionScreen, TheSearchOptionsListTheBookingsTheyName) {
         {"lab number ending so", s->alldates, s->rdball, "12", "", {"LB0000012"}},
         {"name starting so", s->alldates, s->rdball, "", "AB", {"LB0000012"}},
         {"a name with a quote", s->alldates, s->rdball, "", "O'NE", {"LB0000013"}},
+        {"a % typed is no wildcard", s->alldates, s->rdball, "%", "", {}},
+        {"nor a _", s->alldates, s->rdball, "_2", "", {}},
         {"blank filters",
          s->alldates,
          s->rdball,
@@ -173,6 +176,27 @@ TEST_P(SampleCollectionScreen, TheSearchOptionsListTheBookingsTheyName) {
     s->txtnamelike->clear();
     QTest::mouseClick(s->cmdShow, Qt::LeftButton);
     EXPECT_EQ(listed(s), QStringList({"LB0000012", "LB0000120"}));
+}
+
+// A name is found from its start as it was typed, its backslash, "%", "_" and
+// quote standing for themselves.
+TEST_P(SampleCollectionScreen, TypedNamesAreFoundAsTyped) {
+    const QStringList& stored = testsupport::StoredSearchTexts();
+    const auto labno = [](qsizetype i) {
+        return QStringLiteral("LB%1").arg(i + 1, 7, 10, QLatin1Char('0'));
+    };
+    for (qsizetype i = 0; i < stored.size(); ++i) booking(labno(i), stored[i], today(10));
+    auto* s = openScreen();
+    s->alldates->click();
+    s->rdball->setChecked(true);
+    for (const QString& typed : testsupport::TypedSearchTexts()) {
+        s->txtnamelike->setText(typed);
+        QTest::mouseClick(s->cmdShow, Qt::LeftButton);
+        QStringList expected;
+        for (const QString& t : testsupport::FoundAsTyped(typed, testsupport::Found::AtTheStart))
+            expected.prepend(labno(stored.indexOf(t)));  // the newest lab number first
+        EXPECT_EQ(listed(s), expected) << typed.toStdString();
+    }
 }
 
 TEST_P(SampleCollectionScreen, FilterBoxesSearchOnLeavingAndBlanksDoNot) {

@@ -7,6 +7,7 @@
 #include "app/shell/frmSrchOPDPatient.h"
 #include "platform/ui/Grid.h"
 #include "support/LabDatabase.h"
+#include "support/TypedSearchTexts.h"
 #include "support/WhenShown.h"
 
 using shell::frmSrchOPDPatient;
@@ -146,6 +147,38 @@ TEST_F(HospitalBills, TheConditionsFindTheirBills) {
     }
 }
 
+// A name, a guardian, an address or a phone number is found as it was typed, its
+// backslash, "%", "_" and quote standing for themselves.
+TEST_F(HospitalBills, TypedTextsAreFoundAsTyped) {
+    const QStringList& stored = testsupport::StoredSearchTexts();
+    const base::DateTime day = base::DateTime::now().datePart().addDays(-100);
+    QStringList billOf;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QString code = QStringLiteral("T%1").arg(i + 1);
+        hospital->execute("insert into Patient values (?, ?, ?, 40, 'M', ?, '', '', ?, '', '')",
+                          {code, stored[i], stored[i], stored[i], stored[i]});
+        billOf << "Q" + code;
+        bill(billOf.back().toLatin1().constData(), day, code.toLatin1().constData(), "O");
+    }
+    const std::pair<const char*, QString OpdBillCriteria::*> fields[] = {
+        {"name", &OpdBillCriteria::name},
+        {"guardian", &OpdBillCriteria::guardian},
+        {"address", &OpdBillCriteria::address},
+        {"phone", &OpdBillCriteria::phone}};
+    for (const QString& typed : testsupport::TypedSearchTexts())
+        for (const auto& [what, field] : fields) {
+            OpdBillCriteria crit;
+            crit.sortOn = QStringLiteral("OPD No");
+            crit.dates = booking::SearchDates::Range;
+            crit.from = crit.to = day;
+            crit.*field = typed;
+            QStringList expected;
+            for (const QString& t : testsupport::FoundAsTyped(typed, testsupport::Found::Anywhere))
+                expected << billOf[stored.indexOf(t)];
+            EXPECT_EQ(found(crit), expected) << what << " " << typed.toStdString();
+        }
+}
+
 TEST_F(HospitalBills, OnOracleNameAndGuardianMatchFromTheirStartWithoutCase) {
     core::app().databaseType = "ORACLE";
     OpdBillCriteria crit;
@@ -153,7 +186,9 @@ TEST_F(HospitalBills, OnOracleNameAndGuardianMatchFromTheirStartWithoutCase) {
     crit.guardian = "Ram";
     const booking::BoundStatement s = shell::OpdBillSearchStatement(crit);
     core::app().databaseType = "ACCESS";
-    EXPECT_TRUE(s.sql.contains(" and upper(patient.name) like ? and upper(patient.gname) like ?"))
+    EXPECT_TRUE(
+        s.sql.contains(" and upper(patient.name) like ? escape '\\' and "
+                       "upper(patient.gname) like ? escape '\\'"))
         << s.sql.toStdString();
     ASSERT_EQ(s.params.size(), 2u);
     EXPECT_EQ(s.params[0].toText(), "KAV%");

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 
 #include "app/core/AppState.h"
 #include "app/core/ProgramValues.h"
@@ -25,6 +27,7 @@
 #include "app/shell/ShellWindows.h"
 #include "app/shell/Startup.h"
 #include "app/shell/frmConnectoMain.h"
+#include "support/ChildWork.h"
 #include "support/MariaDb.h"
 #include "support/ReadOnlyPath.h"
 #include "support/ScriptedPrompter.h"
@@ -425,6 +428,39 @@ TEST_F(Startup, TheRepairOfADamagedDatabaseKeepsTheRowsThatRead) {
     EXPECT_EQ(QDir(folder.path()).entryList({"CorvantisBeforeRepair*.old"}).size(), 1);
 }
 
+// A program at work on the local file in a process of its own: it starts on the
+// file, says "sound" or "damaged" (a damage is found only by reading the whole
+// file), and holds the file until it reads "end" (and ends cleanly) or is killed.
+int holdLocalFile(const QStringList& args) {
+    auto c = std::make_shared<db::Connection>();
+    c->openLocalFile(args.value(0), false);
+    core::app().sharedConnection = c;
+    try {
+        shell::RequireUndamagedDatabase();
+    } catch (const base::Error&) {
+        std::printf("damaged\n");
+        return 1;
+    }
+    std::printf("sound\n");
+    std::fflush(stdout);
+    char line[16] = {};
+    while (std::fgets(line, sizeof line, stdin) && std::strncmp(line, "end", 3) != 0) {
+    }
+    shell::EndCleanly();
+    core::app().sharedConnection.reset();
+    return 0;
+}
+
+const bool holdRegistered = testsupport::registerChildWork("hold-local-file", holdLocalFile);
+
+// The answer of a holder's start.
+QByteArray startedHolder(QProcess& p, const QString& path) {
+    testsupport::startChildWork(p, "hold-local-file", {path});
+    QByteArray out;
+    while (!out.contains('\n') && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
+    return out.trimmed();
+}
+
 // The whole file is read after an end that was not clean and once a day; a start
 // after a clean end on a day already checked reads only the header.
 TEST_F(Startup, TheWholeFileIsCheckedAfterAnUncleanEndAndOnceADay) {
@@ -449,20 +485,29 @@ TEST_F(Startup, TheWholeFileIsCheckedAfterAnUncleanEndAndOnceADay) {
         }
         return false;
     };
+    const auto markers = [&] {
+        return QDir(folder.path()).entryList({"Corvantis.mdb.inuse*"}, QDir::Files);
+    };
     folder.write("Corvantis.mdb.checked", base::DateTime::today().toIso().left(10).toLatin1());
     EXPECT_FALSE(damageFound());
-    // The program did not end cleanly: its marker is still there.
-    EXPECT_TRUE(QFile::exists(path + ".inuse"));
-    EXPECT_TRUE(damageFound());
+    EXPECT_EQ(markers().size(), 1) << "this program's marker";
+    // A start-up run again in this program is no unclean end.
+    EXPECT_FALSE(damageFound());
+    EXPECT_EQ(markers().size(), 1);
 
     // A clean end takes the marker away; the next day checks the whole file again.
-    QFile::remove(path + ".inuse");
-    EXPECT_FALSE(damageFound());
     shell::EndCleanly();
-    EXPECT_FALSE(QFile::exists(path + ".inuse"));
+    EXPECT_TRUE(markers().isEmpty());
     folder.write("Corvantis.mdb.checked",
                  base::DateTime::today().addDays(-1).toIso().left(10).toLatin1());
     EXPECT_TRUE(damageFound());
+    EXPECT_TRUE(markers().isEmpty()) << "a damaged file is not held";
+
+    // The marker of an earlier version tells of an end that was not clean.
+    folder.write("Corvantis.mdb.checked", base::DateTime::today().toIso().left(10).toLatin1());
+    folder.write("Corvantis.mdb.inuse", QByteArray());
+    EXPECT_TRUE(damageFound());
+    QFile::remove(path + ".inuse");
 
     // A file whose header is not a database's is found at every start.
     QFile f(path);
@@ -475,6 +520,64 @@ TEST_F(Startup, TheWholeFileIsCheckedAfterAnUncleanEndAndOnceADay) {
         shell::RequireUndamagedDatabase();
     });
     core::app().sharedConnection.reset();
+}
+
+// Two programs on one local file: each holds a marker of its own, a start beside a
+// program at work is no start after a crash, and a program killed is checked for
+// at the next start whichever of the two ended first.
+TEST_F(Startup, AProgramThatDidNotEndCleanlyIsCheckedForWhoeverEndedFirst) {
+    const QString path = folder.file("Corvantis.mdb");
+    makeDatabase(path);
+    const auto markers = [&] {
+        return QDir(folder.path()).entryList({"Corvantis.mdb.inuse*"}, QDir::Files);
+    };
+    const auto startHere = [&] {
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(path, false);
+        core::app().sharedConnection = c;
+        shell::RequireUndamagedDatabase();
+    };
+    for (const bool killedFirst : {false, true}) {
+        SCOPED_TRACE(killedFirst ? "the killed program ended first" : "the clean end came first");
+        damageResults(path);
+        folder.write("Corvantis.mdb.checked", base::DateTime::today().toIso().left(10).toLatin1());
+        QProcess killed, clean;
+        ASSERT_EQ(startedHolder(killed, path), "sound");
+        ASSERT_EQ(startedHolder(clean, path), "sound") << "a program at work is no crash";
+        EXPECT_EQ(markers().size(), 2);
+        const auto kill = [&] {
+            killed.kill();
+            ASSERT_TRUE(killed.waitForFinished(30000));
+        };
+        const auto endCleanly = [&] {
+            clean.write("end\n");
+            clean.closeWriteChannel();
+            ASSERT_TRUE(clean.waitForFinished(30000));
+            EXPECT_EQ(clean.exitCode(), 0);
+        };
+        if (killedFirst) {
+            kill();
+            endCleanly();
+        } else {
+            endCleanly();
+            kill();
+        }
+        EXPECT_EQ(markers().size(), 1) << "the killed program's";
+        QProcess next;
+        EXPECT_EQ(startedHolder(next, path), "damaged") << "the whole file was read";
+        next.waitForFinished(30000);
+        EXPECT_EQ(markers().size(), 1) << "a damaged file keeps the marker";
+
+        // Once the whole file is found sound, the killed program's marker goes.
+        makeDatabase(path + ".sound");
+        for (const char* gone : {"", "-wal", "-shm"}) QFile::remove(path + gone);
+        QFile::rename(path + ".sound", path);
+        startHere();
+        EXPECT_EQ(markers().size(), 1) << "this program's alone";
+        shell::EndCleanly();
+        EXPECT_TRUE(markers().isEmpty());
+        core::app().sharedConnection.reset();
+    }
 }
 
 TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {

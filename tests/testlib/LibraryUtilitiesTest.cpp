@@ -11,6 +11,7 @@
 #include "app/testlib/frmgrprfseq.h"
 #include "app/testlib/frmsubtest.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "support/TypedSearchTexts.h"
 
 using namespace libtest;
 
@@ -51,9 +52,12 @@ TEST_F(LibraryUtilities, SearchFindsTestsByPartOfNameOrCodeWithTheirHeadAndDepar
     s.sortByColumn(2);  // a double click on Rate: ascending by number
     EXPECT_EQ(gridColumn(s.grid1, 2), QStringLiteral("0 0 90 150 500"));
 
-    s.txtcode->setText(QStringLiteral("L_P"));  // "_" is a wildcard as typed
+    s.txtcode->setText(QStringLiteral("LUP"));
     EXPECT_TRUE(s.cmdsearch_Click());
     EXPECT_EQ(gridColumn(s.grid1, 0), QStringLiteral("GLUP"));
+    s.txtcode->setText(QStringLiteral("L_P"));  // a "_" typed is no wildcard
+    EXPECT_TRUE(s.cmdsearch_Click());
+    EXPECT_EQ(s.grid1->rows(), 1);
     s.txtsearch->setText(QStringLiteral(" Fa"));  // a leading blank is part of the text
     s.txtcode->clear();
     EXPECT_TRUE(s.cmdsearch_Click());
@@ -61,6 +65,30 @@ TEST_F(LibraryUtilities, SearchFindsTestsByPartOfNameOrCodeWithTheirHeadAndDepar
     s.txtsearch->setText(QStringLiteral("nothing like it"));
     EXPECT_TRUE(s.cmdsearch_Click());
     EXPECT_EQ(s.grid1->rows(), 1);
+}
+
+// A name or a code is found as it was typed, its backslash, "%", "_" and quote
+// standing for themselves.
+TEST_F(LibraryUtilities, SearchFindsTypedTextsAsTyped) {
+    const QStringList& stored = testsupport::StoredSearchTexts();
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        conn->execute(QStringLiteral("insert into testlib (code, name, rate) values (?, ?, 1)"),
+                      {stored[i], stored[i]});
+    testlib::frmSearchServiceQV s;
+    for (const QString& typed : testsupport::TypedSearchTexts())
+        for (QLineEdit* box : {s.txtsearch, s.txtcode}) {
+            s.txtsearch->clear();
+            s.txtcode->clear();
+            box->setText(typed);
+            ASSERT_TRUE(s.cmdsearch_Click());
+            QStringList listed;
+            for (int r = 1; r < s.grid1->rows(); ++r) listed << s.grid1->textMatrix(r, 1);
+            QStringList expected = testsupport::FoundAsTyped(typed, testsupport::Found::Anywhere);
+            listed.sort();
+            expected.sort();
+            EXPECT_EQ(listed, expected)
+                << box->objectName().toStdString() << " " << typed.toStdString();
+        }
 }
 
 TEST_F(LibraryUtilities, SequenceExchangesTheNumbersOfNeighbouringProfilesAndGroups) {
