@@ -190,7 +190,7 @@ namespace {
 // says so.
 const QString kNoCopies = QStringLiteral("Enter the number of copies to print (1 or more).");
 
-const QString kNoPrinter =
+const QString kNoPrinterToPrint =
     QStringLiteral("No printer is added. Please add a printer in the system's printer settings ");
 
 }  // namespace
@@ -230,7 +230,7 @@ void repwinView::printOnce(const QByteArray& page) {
 bool repwinView::printerTakesPages() {
     const QString printer = ui::ProgramPrinter::effectiveName();
     if (printer.isEmpty()) {
-        ui::msgBox(kNoPrinter);
+        ui::msgBox(kNoPrinterToPrint);
         return false;
     }
     // A raw text queue would print the page's PDF bytes as text: the text of the

@@ -105,7 +105,8 @@ TEST_P(CutEditors, DepartmentCutsListEveryConsultantAndSaveOneRowEach) {
     s->SaveBtn->click();
     settle();
     EXPECT_FALSE(frame->findChild<reports::frmconscut*>());
-    const QStringList saved{"DR1|BIO|100|750", "DR2|BIO|0|0", "DR3|BIO|25|0"};
+    // The consultant left alone gets no row: his cut reads 0 as before.
+    const QStringList saved{"DR1|BIO|100|750", "DR3|BIO|25|0"};
     EXPECT_EQ(rows("select cons, dcode, cutp, cuta from conscut order by cons"), saved);
 
     // Reopened, the department shows what was stored; saving again adds no row.
@@ -281,14 +282,14 @@ TEST_P(DepartmentCutEditors, DepartmentCutsSearchAndAFailedSaveKeepsTheEarlierRo
         g->setFocus();
         prompts.expectMessage("Record Saved.");
         e->cmdsave->click();
-        // A failure after the delete leaves the earlier rows as they were.
+        // A failure of one row leaves the earlier rows as they were.
         lab.failOn(table, "insert", "new.dept = 'HAEM'");
         typeInCell(g, 2, 2, "30");
         typeInCell(g, 4, 2, "40");
         g->setFocus();
-        prompts.expectMessage("The database reported an error. The details are in the error log " +
+        prompts.expectMessage("The cuts were not saved. The details are in the error log " +
                               core::ErrorLogPath() + ".");
-        ui::guarded(e.get(), [&] { e->cmdsave_Click(); });
+        e->cmdsave_Click();
         EXPECT_EQ(rows("select ccode, dept, cut from " + table + " order by dept"),
                   (QStringList{"DR1|ALG|20"}));
         e->close();
@@ -413,9 +414,7 @@ TEST_P(CutLists, TestWiseCutsListADepartmentReplaceAndSave) {
     lab.conn->execute(
         "insert into conscut (cons, dcode, cutp, cuta) values ('DR1', 'BIO', 12.5, 30)");
     lab.conn->execute(
-        "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'GLU', 5, 0)");
-    lab.conn->execute(
-        "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'GLU', 0, 40)");
+        "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'GLU', 5, 40)");
     auto* s = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->windowTitle(), "Test wise Referred by Cuts");
@@ -477,11 +476,12 @@ TEST_P(CutLists, TestWiseCutsListADepartmentReplaceAndSave) {
     s->SaveBtn->click();
     settle();
     EXPECT_FALSE(frame->findChild<reports::frmTestWiseRefByCut*>());
-    const QStringList saved{"DR1|ALT|12.5|900", "DR1|AST|12.5|7", "DR1|GLU|25|7",
-                            "DR1|GLU|25|7",     "DR1|LFT|100|7",  "DR1|O'B1|12.5|7"};
+    const QStringList saved{"DR1|ALT|12.5|900", "DR1|AST|12.5|7", "DR1|GLU|25|7", "DR1|LFT|100|7",
+                            "DR1|O'B1|12.5|7"};
     EXPECT_EQ(rows("select ccode, tcode, cutp, cutamt from testcut order by tcode, cutp"), saved);
 
-    // Saved again: every row updated, none added (the quoted code included).
+    // Saved again: nothing changed is written, and no row added (the quoted code
+    // included).
     s = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
     type(s->txtcons, "DR1");
     leave(s->txtcons);
