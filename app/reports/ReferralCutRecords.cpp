@@ -20,7 +20,7 @@ struct CutRecord {
     QString line;
     QStringList columns;
     QString key;
-    QString subject;  // "The cuts of consultant C1"
+    QString subject;  // "The consultant C1"
 };
 
 // The stored lines, as the editors list them: the largest of each column where an
@@ -62,7 +62,7 @@ void saveCuts(
         if (!lines.contains(line, Qt::CaseInsensitive)) lines << line;
     }
     const core::SavedBy by =
-        core::MasterSavedBy(QStringLiteral("the cuts"), QStringLiteral("t") + r.subject.mid(1),
+        core::MasterSavedBy(QStringLiteral("the cuts"), QStringLiteral("the cuts of t") + r.subject.mid(1),
                             [&](db::Connection& conn) { return storedCuts(conn, r, none); });
     core::SaveMasterRecord(c, by, [&] {
         core::RecordTexts stored = storedCuts(c, r, none);
@@ -131,7 +131,7 @@ void SaveDeptCuts(DeptCutKind kind, const QString& consCode,
                       QStringLiteral("dept"),
                       {QStringLiteral("cut")},
                       consCode,
-                      QStringLiteral("The cuts of consultant ") + consCode.trimmed()};
+                      QStringLiteral("The consultant ") + consCode.trimmed()};
     const core::RecordTexts after = DeptCutTexts(now);
     saveCuts(
         core::ConnOr(conn), r, DeptCutTexts(shown), after, QString(), true,
@@ -159,7 +159,7 @@ void SaveConsultantCuts(const QString& dept, const std::vector<ConsultantCut>& s
                       QStringLiteral("cons"),
                       {QStringLiteral("cutp"), QStringLiteral("cuta")},
                       dept,
-                      QStringLiteral("The consultants' cuts of department ") + dept.trimmed()};
+                      QStringLiteral("The department ") + dept.trimmed()};
     saveCuts(
         core::ConnOr(conn), r, ConsultantCutTexts(shown), ConsultantCutTexts(now), CutText(0),
         false, [](const QString& cons) { return QStringLiteral("the cut of consultant ") + cons; },
@@ -188,7 +188,7 @@ void SaveTestCuts(const QString& consCode, const std::vector<TestCutLine>& shown
                       QStringLiteral("tcode"),
                       {QStringLiteral("cutp"), QStringLiteral("cutamt")},
                       consCode,
-                      QStringLiteral("The test cuts of consultant ") + consCode.trimmed()};
+                      QStringLiteral("The consultant ") + consCode.trimmed()};
     saveCuts(
         core::ConnOr(conn), r, TestCutTexts(shown), TestCutTexts(now), CutText(0), false,
         [](const QString& test) { return QStringLiteral("the cut of test ") + test; },

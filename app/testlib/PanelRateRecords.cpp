@@ -64,7 +64,7 @@ void SavePanelRates(const QString& panel, const std::vector<PanelRateLine>& show
                     const std::vector<PanelRateLine>& now, db::Connection* connArg) {
     db::Connection& c = core::ConnOr(connArg);
     const base::Value panelKey(core::KeyText(panel));
-    core::ShownRecord shown(QStringLiteral("The rates of panel ") + panel.trimmed());
+    core::ShownRecord shown(QStringLiteral("The panel ") + panel.trimmed());
     const core::RecordTexts before = PanelRateTexts(shownLines);
     // Each listed field shown as stored: a line without a row shows blank fields.
     shown.show(before);

@@ -138,9 +138,10 @@ void SaveTestHead(const TestHeadEdit& head, db::Connection* connArg) {
     });
 }
 
-void SaveTestSerials(const std::vector<TestSerial>& tests, db::Connection* connArg) {
+void SaveTestSerials(const QString& head, const std::vector<TestSerial>& tests,
+                     db::Connection* connArg) {
     db::Connection& c = core::ConnOr(connArg);
-    core::ShownRecord shown(QStringLiteral("The serial numbers"));
+    core::ShownRecord shown(QStringLiteral("The test head ") + head.trimmed());
     core::RecordTexts typed;
     for (const TestSerial& t : tests) {
         const QString field = core::LineField(t.code, QStringLiteral("sno"));
@@ -159,8 +160,9 @@ void SaveTestSerials(const std::vector<TestSerial>& tests, db::Connection* connA
         }
         return stored;
     };
-    const core::SavedBy by = core::MasterSavedBy(QStringLiteral("the serial numbers"),
-                                                 QStringLiteral("the serial numbers"), read);
+    const core::SavedBy by = core::MasterSavedBy(
+        QStringLiteral("the serial numbers"),
+        QStringLiteral("the serial numbers of test head ") + head.trimmed(), read);
     core::SaveMasterRecord(c, by, [&] {
         QStringList written;
         for (const auto& [field, text] : typed.fields()) written << field;

@@ -66,7 +66,8 @@ struct TestSerial {
     QString shown;
     QString typed;
 };
-void SaveTestSerials(const std::vector<TestSerial>& tests, db::Connection* conn = nullptr);
+void SaveTestSerials(const QString& head, const std::vector<TestSerial>& tests,
+                     db::Connection* conn = nullptr);
 
 // A composite (profile, group or health package) as its editor adds or edits it:
 // its testlib row, written whole when added and in the columns its user changed

@@ -175,7 +175,7 @@ void frmadjustserialno::saveAndClose() {
                 tests.push_back(
                     {fg2->textMatrix(r, 1), shownSerials_.value(r), fg2->textMatrix(r, 0)});
             }
-            SaveTestSerials(tests);
+            SaveTestSerials(code, tests);
         } catch (const base::Error& e) {
             if (core::ShownAsMasterRefusal(e, QStringLiteral("frmadjustserialno"))) return;
             ReportError(e, QStringLiteral("frmadjustserialno"));

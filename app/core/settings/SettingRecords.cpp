@@ -8,7 +8,7 @@ namespace core {
 
 void SaveSettingValues(const std::vector<SettingEdit>& settings, db::Connection* connArg) {
     db::Connection& conn = ConnOr(connArg);
-    ShownRecord shown(QStringLiteral("The settings"));
+    ShownRecord shown(QStringLiteral("System Tunning"));
     RecordTexts saved;
     for (const SettingEdit& s : settings) {
         if (s.value == s.shown) continue;
