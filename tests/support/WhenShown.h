@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -28,27 +29,33 @@ inline bool takesKeys(QWidget* w) {
 // and takes keys. A window shown but not activated after a second is activated; one
 // still not active after three more gets the action anyway. A window that never
 // shows fails the test after timeoutMs, and the modal window open then is closed so
-// that no test waits forever.
+// that no test waits forever. The seconds are the clock's, not a count of the
+// timer's ticks: on a loaded machine the ticks come late, and four seconds of
+// ticks could outlast the ten in which the window guard closes an unanswered
+// modal window.
 inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
                       int timeoutMs = 10000) {
     auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    auto shownFor = std::make_shared<int>(0);
+    auto since = std::make_shared<QElapsedTimer>();
+    auto shown = std::make_shared<QElapsedTimer>();
+    auto activated = std::make_shared<bool>(false);
+    since->start();
     QObject::connect(timer, &QTimer::timeout, timer,
-                     [timer, name, action, waited, shownFor, timeoutMs] {
-                         const int step = timer->interval();
+                     [timer, name, action, since, shown, activated, timeoutMs] {
                          for (QWidget* w : QApplication::topLevelWidgets()) {
                              if (w->objectName() != name || !w->isVisible()) continue;
-                             *shownFor += step;
-                             if (*shownFor == 1000) w->activateWindow();
-                             if (!takesKeys(w) && *shownFor < 4000) return;
+                             if (!shown->isValid()) shown->start();
+                             if (!*activated && shown->elapsed() >= 1000) {
+                                 *activated = true;
+                                 w->activateWindow();
+                             }
+                             if (!takesKeys(w) && shown->elapsed() < 4000) return;
                              timer->stop();
                              timer->deleteLater();
                              action(w);
                              return;
                          }
-                         *waited += step;
-                         if (*waited > timeoutMs) {
+                         if (since->elapsed() > timeoutMs) {
                              timer->stop();
                              timer->deleteLater();
                              ADD_FAILURE() << name.toStdString() << " never showed";
