@@ -61,9 +61,9 @@ void saveCuts(
         shown.setCaption(field, captionOf(line));
         if (!lines.contains(line, Qt::CaseInsensitive)) lines << line;
     }
-    const core::SavedBy by =
-        core::MasterSavedBy(QStringLiteral("the cuts"), QStringLiteral("the cuts of t") + r.subject.mid(1),
-                            [&](db::Connection& conn) { return storedCuts(conn, r, none); });
+    const core::SavedBy by = core::MasterSavedBy(
+        QStringLiteral("the cuts"), QStringLiteral("the cuts of t") + r.subject.mid(1),
+        [&](db::Connection& conn) { return storedCuts(conn, r, none); });
     core::SaveMasterRecord(c, by, [&] {
         core::RecordTexts stored = storedCuts(c, r, none);
         QSet<QString> rows;
@@ -142,62 +142,80 @@ void SaveDeptCuts(DeptCutKind kind, const QString& consCode,
         });
 }
 
-core::RecordTexts ConsultantCutTexts(const std::vector<ConsultantCut>& cuts) {
-    core::RecordTexts texts;
-    for (const ConsultantCut& k : cuts) {
-        if (k.cons.trimmed().isEmpty()) continue;
-        texts.set(core::LineField(k.cons, QStringLiteral("cutp")), CutText(k.cutp));
-        texts.set(core::LineField(k.cons, QStringLiteral("cuta")), CutText(k.cuta));
+namespace {
+
+// A record of cuts of a percent and an amount (conscut, TestCut): its lines' fields,
+// each line's code and two values where `Line` keeps them.
+template <typename Line>
+struct PercentAmountCuts {
+    QString Line::*code;
+    double Line::*percent;
+    double Line::*amount;
+    QString percentColumn;
+    QString amountColumn;
+
+    core::RecordTexts texts(const std::vector<Line>& lines) const {
+        core::RecordTexts t;
+        for (const Line& l : lines) {
+            if ((l.*code).trimmed().isEmpty()) continue;
+            t.set(core::LineField(l.*code, percentColumn), CutText(l.*percent));
+            t.set(core::LineField(l.*code, amountColumn), CutText(l.*amount));
+        }
+        return t;
     }
-    return texts;
+    void save(db::Connection& c, const CutRecord& r, const std::vector<Line>& shown,
+              const std::vector<Line>& now, const QString& lineCaption) const {
+        saveCuts(
+            c, r, texts(shown), texts(now), CutText(0), false,
+            [&](const QString& line) { return lineCaption + line; },
+            [&](const QString& line, const QString& column) {
+                for (const Line& l : now)
+                    if (core::KeyText(l.*code).compare(line, Qt::CaseInsensitive) == 0)
+                        return base::Value(column == percentColumn ? l.*percent : l.*amount);
+                return base::Value(0.0);
+            });
+    }
+};
+
+const PercentAmountCuts<ConsultantCut> kConsultantCuts{&ConsultantCut::cons, &ConsultantCut::cutp,
+                                                       &ConsultantCut::cuta, QStringLiteral("cutp"),
+                                                       QStringLiteral("cuta")};
+const PercentAmountCuts<TestCutLine> kTestCuts{&TestCutLine::code, &TestCutLine::cutp,
+                                               &TestCutLine::cutamt, QStringLiteral("cutp"),
+                                               QStringLiteral("cutamt")};
+
+}  // namespace
+
+core::RecordTexts ConsultantCutTexts(const std::vector<ConsultantCut>& cuts) {
+    return kConsultantCuts.texts(cuts);
 }
 
 void SaveConsultantCuts(const QString& dept, const std::vector<ConsultantCut>& shown,
                         const std::vector<ConsultantCut>& now, db::Connection* conn) {
-    const CutRecord r{QStringLiteral("conscut"),
-                      QStringLiteral("dcode"),
-                      QStringLiteral("cons"),
-                      {QStringLiteral("cutp"), QStringLiteral("cuta")},
-                      dept,
-                      QStringLiteral("The department ") + dept.trimmed()};
-    saveCuts(
-        core::ConnOr(conn), r, ConsultantCutTexts(shown), ConsultantCutTexts(now), CutText(0),
-        false, [](const QString& cons) { return QStringLiteral("the cut of consultant ") + cons; },
-        [&](const QString& cons, const QString& column) {
-            for (const ConsultantCut& k : now)
-                if (core::KeyText(k.cons).compare(cons, Qt::CaseInsensitive) == 0)
-                    return base::Value(column == QLatin1String("cutp") ? k.cutp : k.cuta);
-            return base::Value(0.0);
-        });
+    kConsultantCuts.save(core::ConnOr(conn),
+                         {QStringLiteral("conscut"),
+                          QStringLiteral("dcode"),
+                          QStringLiteral("cons"),
+                          {QStringLiteral("cutp"), QStringLiteral("cuta")},
+                          dept,
+                          QStringLiteral("The department ") + dept.trimmed()},
+                         shown, now, QStringLiteral("the cut of consultant "));
 }
 
 core::RecordTexts TestCutTexts(const std::vector<TestCutLine>& lines) {
-    core::RecordTexts texts;
-    for (const TestCutLine& l : lines) {
-        if (l.code.trimmed().isEmpty()) continue;
-        texts.set(core::LineField(l.code, QStringLiteral("cutp")), CutText(l.cutp));
-        texts.set(core::LineField(l.code, QStringLiteral("cutamt")), CutText(l.cutamt));
-    }
-    return texts;
+    return kTestCuts.texts(lines);
 }
 
 void SaveTestCuts(const QString& consCode, const std::vector<TestCutLine>& shown,
                   const std::vector<TestCutLine>& now, db::Connection* conn) {
-    const CutRecord r{QStringLiteral("testcut"),
-                      QStringLiteral("ccode"),
-                      QStringLiteral("tcode"),
-                      {QStringLiteral("cutp"), QStringLiteral("cutamt")},
-                      consCode,
-                      QStringLiteral("The consultant ") + consCode.trimmed()};
-    saveCuts(
-        core::ConnOr(conn), r, TestCutTexts(shown), TestCutTexts(now), CutText(0), false,
-        [](const QString& test) { return QStringLiteral("the cut of test ") + test; },
-        [&](const QString& test, const QString& column) {
-            for (const TestCutLine& l : now)
-                if (core::KeyText(l.code).compare(test, Qt::CaseInsensitive) == 0)
-                    return base::Value(column == QLatin1String("cutp") ? l.cutp : l.cutamt);
-            return base::Value(0.0);
-        });
+    kTestCuts.save(core::ConnOr(conn),
+                   {QStringLiteral("testcut"),
+                    QStringLiteral("ccode"),
+                    QStringLiteral("tcode"),
+                    {QStringLiteral("cutp"), QStringLiteral("cutamt")},
+                    consCode,
+                    QStringLiteral("The consultant ") + consCode.trimmed()},
+                   shown, now, QStringLiteral("the cut of test "));
 }
 
 }  // namespace reports

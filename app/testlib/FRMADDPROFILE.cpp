@@ -228,7 +228,7 @@ bool FRMADDPROFILE::Command1_Click() {
             ui::msgBox(QStringLiteral("Code Already Exists"));
             return false;
         }
-        CompositeEdit composite;
+        LibraryRowEdit composite;
         composite.adding = !editing_;
         composite.code = c;
         composite.edit.shown = shown_;

@@ -107,7 +107,7 @@ core::RecordTexts StoredTestHead(const QString& code, db::Connection* conn) {
                               {base::Value(code)}, headColumns());
 }
 
-void SaveTestHead(const TestHeadEdit& head, db::Connection* connArg) {
+void SaveTestHead(const LibraryRowEdit& head, db::Connection* connArg) {
     db::Connection& c = core::ConnOr(connArg);
     const QStringList changed = head.edit.changed();
     const core::SavedBy by = core::MasterSavedBy(
@@ -186,7 +186,7 @@ core::RecordTexts StoredComposite(const QString& code, const QStringList& column
                               {base::Value(code)}, columns);
 }
 
-void SaveComposite(const CompositeEdit& composite, db::Connection* connArg) {
+void SaveComposite(const LibraryRowEdit& composite, db::Connection* connArg) {
     db::Connection& c = core::ConnOr(connArg);
     const QStringList changed = composite.edit.changed();
     QStringList columns;

@@ -43,20 +43,21 @@ bool FlagSet(const QString& flagText);
 // is not stored).
 core::RecordTexts StoredTestHead(const QString& code, db::Connection* conn = nullptr);
 
-// What the head editor hands its save: the head as it showed it (`edit.shown`, as
-// StoredTestHead read it; nothing when adding), its boxes as they showed it and as
-// they stand (`edit.before`, `edit.after`, by column), and each column's value to
-// store (`values`). A new head is written whole; an edited one only in the columns
-// its user changed, refused (core::kChangedSinceShown) where another desk changed
-// one of them since, and where another desk deleted it (core::kRecordGone). A head
-// that was uploaded is marked as changed for the portal.
-struct TestHeadEdit {
+// What the head and composite editors hand their saves: the row as the editor
+// showed it (`edit.shown`, as stored; nothing when adding), its boxes as they showed
+// it and as they stand (`edit.before`, `edit.after`, by column), and each column's
+// value to store (`values`). A new row is written whole; an edited one only in the
+// columns its user changed, refused (core::kChangedSinceShown) where another desk
+// changed one of them since, and where another desk deleted it (core::kRecordGone).
+struct LibraryRowEdit {
     bool adding = false;
     QString code;
     core::RecordEdit edit;
     core::RowValues values;
 };
-void SaveTestHead(const TestHeadEdit& head, db::Connection* conn = nullptr);
+// A test head (its shown fields as StoredTestHead reads them); one that was uploaded
+// is marked as changed for the portal.
+void SaveTestHead(const LibraryRowEdit& head, db::Connection* conn = nullptr);
 
 // The serial numbers of a head's tests as its screen shows them: per test code the
 // number's text as stored when shown and as it stands. Only the numbers typed anew
@@ -69,16 +70,8 @@ struct TestSerial {
 void SaveTestSerials(const QString& head, const std::vector<TestSerial>& tests,
                      db::Connection* conn = nullptr);
 
-// A composite (profile, group or health package) as its editor adds or edits it:
-// its testlib row, written whole when added and in the columns its user changed
-// when edited (refused as a head's edit is).
-struct CompositeEdit {
-    bool adding = false;
-    QString code;
-    core::RecordEdit edit;
-    core::RowValues values;
-};
-void SaveComposite(const CompositeEdit& composite, db::Connection* conn = nullptr);
+// A composite (profile, group or health package): its testlib row.
+void SaveComposite(const LibraryRowEdit& composite, db::Connection* conn = nullptr);
 // The columns of a composite that its editor keeps, as stored.
 core::RecordTexts StoredComposite(const QString& code, const QStringList& columns,
                                   db::Connection* conn = nullptr);

@@ -268,7 +268,7 @@ bool frmaddNewtest::okbtn_Click() {
         tcode->setFocus();
         return false;
     }
-    TestHeadEdit head;
+    LibraryRowEdit head;
     head.adding = status != QLatin1String("E");
     head.code = tcode->text();
     head.edit.shown = shown_;

@@ -152,19 +152,28 @@ Desk departmentMaster(ScriptedPrompter& prompts) {
             }};
 }
 
-Desk olderDepartmentMaster(ScriptedPrompter& prompts) {
-    auto s = std::make_shared<testlib::frmdeptmast>();
+// A screen of a name box and a rich-text box, in its edit: the older department
+// master, the collection centre master.
+template <class Screen>
+Desk nameAndTextDesk(ScriptedPrompter& prompts, const char* nameBox, const char* textBox,
+                     std::function<void(Screen&)> save, const char* saved = nullptr) {
+    auto s = std::make_shared<Screen>();
     s->show();
     s->Edit_Click();
-    return {[=] { child<QLineEdit>(s.get(), "Text2")->setText("Desk A"); },
+    return {[=] { child<QLineEdit>(s.get(), nameBox)->setText("Desk A"); },
             [=] {
-                child<rtf::RichTextBox>(s.get(), "RichTextBox1")->setText("Dr Desk A");
-                child<QLineEdit>(s.get(), "Text2")->setText("Desk A again");
+                child<rtf::RichTextBox>(s.get(), textBox)->setText("Dr Desk A");
+                child<QLineEdit>(s.get(), nameBox)->setText("Desk A again");
             },
             [=, &prompts](const QString& refusal) {
-                expectOutcome(prompts, refusal);
-                s->Save_Click();
+                expectOutcome(prompts, refusal, saved);
+                save(*s);
             }};
+}
+
+Desk olderDepartmentMaster(ScriptedPrompter& prompts) {
+    return nameAndTextDesk<testlib::frmdeptmast>(prompts, "Text2", "RichTextBox1",
+                                                 [](testlib::frmdeptmast& s) { s.Save_Click(); });
 }
 
 Desk testHead(ScriptedPrompter& prompts) {
@@ -310,18 +319,9 @@ Desk generalTuning(ScriptedPrompter& prompts) {
 }
 
 Desk collectionCentre(ScriptedPrompter& prompts) {
-    auto s = std::make_shared<testlib::frmcollcentmast>();
-    s->show();
-    s->Edit_Click();
-    return {[=] { child<QLineEdit>(s.get(), "tname")->setText("Desk A"); },
-            [=] {
-                child<rtf::RichTextBox>(s.get(), "rtb1")->setText("Desk A header");
-                child<QLineEdit>(s.get(), "tname")->setText("Desk A again");
-            },
-            [=, &prompts](const QString& refusal) {
-                expectOutcome(prompts, refusal, "Record Saved");
-                s->OK_Click();
-            }};
+    return nameAndTextDesk<testlib::frmcollcentmast>(
+        prompts, "tname", "rtb1", [](testlib::frmcollcentmast& s) { s.OK_Click(); },
+        "Record Saved");
 }
 
 void seedDepartment(LabDatabase& lab) {
