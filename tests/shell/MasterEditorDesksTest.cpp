@@ -66,6 +66,16 @@ void expectOutcome(ScriptedPrompter& prompts, const QString& refusal,
         prompts.expectMessage(QString::fromUtf8(stored));
 }
 
+// Closes the screen, whatever its close asks answered so.
+template <class Screen>
+std::function<void()> closing(Screen s, ui::Answer answer) {
+    return [s, answer] {
+        ScriptedPrompter answers;
+        answers.allowAnyMessage(answer);
+        if (s) s->close();
+    };
+}
+
 // Desk A: an editor open on the record, as its user works it.
 struct Desk {
     // Its user changes the field the other desk leaves alone.
@@ -123,11 +133,7 @@ Desk proMaster(ScriptedPrompter& prompts) {
                 expectOutcome(prompts, refusal);
                 click(s, "OK");
             },
-            [=] {
-                ScriptedPrompter closing;
-                closing.allowAnyMessage(ui::No);
-                if (s) s->close();
-            }};
+            closing(s, ui::No)};
 }
 
 Desk departmentMaster(ScriptedPrompter& prompts) {
@@ -145,11 +151,7 @@ Desk departmentMaster(ScriptedPrompter& prompts) {
                 expectOutcome(prompts, refusal, "Entries is  saved");
                 s->Ok_Click();
             },
-            [=] {
-                ScriptedPrompter closing;
-                closing.allowAnyMessage(ui::No);
-                s->close();
-            }};
+            closing(s, ui::No)};
 }
 
 // A screen of a name box and a rich-text box, in its edit: the older department
@@ -191,11 +193,7 @@ Desk testHead(ScriptedPrompter& prompts) {
                 expectOutcome(prompts, refusal);
                 e->okbtn_Click();
             },
-            [=] {
-                ScriptedPrompter closing;
-                closing.allowAnyMessage(ui::Yes);
-                e->close();
-            }};
+            closing(e, ui::Yes)};
 }
 
 Desk panelRates(ScriptedPrompter& prompts) {
@@ -217,11 +215,7 @@ Desk panelRates(ScriptedPrompter& prompts) {
                 expectOutcome(prompts, refusal);
                 click(s, "Command2");
             },
-            [=] {
-                ScriptedPrompter closing;
-                closing.allowAnyMessage(ui::No);
-                if (s) s->close();
-            }};
+            closing(s, ui::No)};
 }
 
 Desk consultantCuts(ScriptedPrompter& prompts) {
