@@ -20,10 +20,6 @@ QString LineOfField(const QString& field) {
     return field.section(kLineSeparator, 0, 0);
 }
 
-QString ColumnOfField(const QString& field) {
-    return field.section(kLineSeparator, 1);
-}
-
 QString KeyText(const QString& code) {
     QString c = code;
     while (c.endsWith(QLatin1Char(' '))) c.chop(1);
@@ -38,18 +34,6 @@ RecordTexts ReadRowTexts(db::Connection& conn, const QString& sql, const db::Par
     for (int c = 0; c < names.size() && c < rs.fieldCount(); ++c)
         row.set(names[c], ToStr(rs.value(c)));
     return row;
-}
-
-RecordTexts ReadLineTexts(db::Connection& conn, const QString& sql, const db::Params& params,
-                          const QStringList& columns) {
-    RecordTexts lines;
-    for (db::Recordset rs = conn.query(sql, params); !rs.eof(); rs.moveNext()) {
-        const QString line = KeyText(ToStr(rs.value(0)));
-        if (columns.isEmpty() || lines.find(LineField(line, columns.first()))) continue;
-        for (int c = 0; c < columns.size() && c + 1 < rs.fieldCount(); ++c)
-            lines.set(LineField(line, columns[c]), ToStr(rs.value(c + 1)));
-    }
-    return lines;
 }
 
 SavedBy MasterSavedBy(const QString& what, const QString& key,

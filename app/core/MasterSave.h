@@ -31,9 +31,6 @@ struct RecordEdit {
 
     // The fields its user changed: the only ones the save writes.
     QStringList changed() const { return ShownRecord::changedIn(before, after); }
-    bool changes(const QString& field) const {
-        return changed().contains(field, Qt::CaseInsensitive);
-    }
 };
 
 // A record of lines (a panel's rates, a consultant's cuts, the items of a bill
@@ -41,7 +38,6 @@ struct RecordEdit {
 // blanks a fixed-width column keeps after it) and the column's name.
 QString LineField(const QString& line, const QString& column);
 QString LineOfField(const QString& field);
-QString ColumnOfField(const QString& field);
 // A code as a fixed-width column gives it back: without the blanks after it.
 QString KeyText(const QString& code);
 
@@ -49,11 +45,6 @@ QString KeyText(const QString& code);
 // value (Null as ""), under the names given (in the statement's column order).
 RecordTexts ReadRowTexts(db::Connection& conn, const QString& sql, const db::Params& params,
                          const QStringList& names);
-// The lines a statement reads: its first column the line's key, the others the
-// columns named, each a field LineField(key, column). The first row of a key stands
-// for it (an older database may hold two rows of one line).
-RecordTexts ReadLineTexts(db::Connection& conn, const QString& sql, const db::Params& params,
-                          const QStringList& columns);
 
 // How a master's save finds out whether a commit whose answer was lost is stored: by
 // its record read again (`read`), named as its user knows it ("the department",
