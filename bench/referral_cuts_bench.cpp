@@ -166,19 +166,26 @@ void testCutSave(benchmark::State& state, bool server, bool layer) {
     if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     // Every test of the library for a consultant with test cuts: 300 rows, all
     // stored once the first save has run.
+    db::Connection& c = *db->conn;
+    // Each test's cut as stored, as the editor lists them.
     std::vector<reports::TestCutLine> lines;
     for (int t = 1; t <= kTests; ++t) {
         reports::TestCutLine l;
         l.code = QStringLiteral("T%1").arg(t);
+        db::Recordset rs = c.query("select cutp, cutamt from testcut where ccode = ? and tcode = ?",
+                                   {consultant(7), l.code});
+        if (!rs.eof()) {
+            l.cutp = core::ToDbl(rs.value(0));
+            l.cutamt = core::ToDbl(rs.value(1));
+        }
         lines.push_back(l);
     }
     {
         std::vector<reports::TestCutLine> first = lines;
-        for (reports::TestCutLine& l : first) l.cutamt = 1;
+        for (reports::TestCutLine& l : first) l.cutamt += 1;
         reports::SaveTestCuts(consultant(7), lines, first);
         lines = std::move(first);
     }
-    db::Connection& c = *db->conn;
     double n = 0;
     for (auto _ : state) {
         n += 1;
