@@ -204,6 +204,10 @@ int repwinView::copiesAsked() const {
     return copiesOf(copies_->text());
 }
 
+void repwinView::leftTheWindow() {
+    if (report_->whenOutput) report_->whenOutput();
+}
+
 bool repwinView::outputRefused() {
     if (report_->outputRefused.isEmpty()) return false;
     ui::msgBox(report_->outputRefused, ui::OkOnly + ui::Exclamation);
@@ -212,19 +216,20 @@ bool repwinView::outputRefused() {
 
 void repwinView::PrintCurrentForm() {
     if (outputRefused()) return;
-    printOnce(PrintedPage(*report_, page_));
+    if (printOnce(PrintedPage(*report_, page_))) leftTheWindow();
 }
 
-void repwinView::printOnce(const QByteArray& page) {
+bool repwinView::printOnce(const QByteArray& page) {
     if (!BeforePrintDocumentHook(report_->reportType, report_->reportKey)) {
         ui::msgBox(QStringLiteral("Report Cannot be printed"));
-        return;
+        return false;
     }
     const rawprint::Result r =
         rawprint::submitDocument(ui::ProgramPrinter::effectiveName(), printclass::documentName(),
                                  page, QByteArrayLiteral("application/pdf"));
     if (r.status != rawprint::Status::Done) throw base::Error(482, r.error);
     AfterPrintDocumentHook(report_->reportType, report_->reportKey);
+    return true;
 }
 
 bool repwinView::printerTakesPages() {
@@ -254,7 +259,9 @@ void repwinView::command1_Click() {
             }
             // The copies are one drawing: the same bytes in jobs of their own.
             const QByteArray page = PrintedPage(*report_, page_);
-            for (int copy = 0; copy < count; ++copy) printOnce(page);
+            bool printed = false;
+            for (int copy = 0; copy < count; ++copy) printed = printOnce(page) || printed;
+            if (printed) leftTheWindow();
             return;
         } catch (const base::Error& e) {
             core::LogError(QStringLiteral("Printing a page: ") + e.description(), true);
@@ -318,6 +325,7 @@ void repwinView::cmdDraft_Click() {
     out.close();
     if (options->alternatefile)
         printclass::spoolRaw(text, 1, core::app().packageCode + QStringLiteral("..Report"));
+    leftTheWindow();
 }
 
 QString repwinView::convertToPDF(bool forMail) {
@@ -337,9 +345,10 @@ QString repwinView::convertToPDF(bool forMail) {
         return {};
     }
     if (forMail) {
-        reportMailer()(path);
+        if (reportMailer()(path)) leftTheWindow();
         return path;
     }
+    leftTheWindow();
     // The program folder may be one the user never sees: the message says where
     // the file is, as the lab report's PDF does.
     ui::msgBox(QStringLiteral("Report Exported to file ") + path);

@@ -51,9 +51,12 @@ protected:
 private:
     // Whether the program's printer can print pages; says why not.
     bool printerTakesPages();
-    void printOnce(const QByteArray& page);
+    // False when the print hooks refused the page (said).
+    bool printOnce(const QByteArray& page);
     // True, once said, when the report may not leave the window.
     bool outputRefused();
+    // The report's own work once its pages left (GraphicReport::whenOutput).
+    void leftTheWindow();
     void scrollBy(int twipsAcross, int twipsDown);
     // The copies box as a whole number of copies, halves to even; 0 below 1.
     int copiesAsked() const;

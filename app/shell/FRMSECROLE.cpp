@@ -12,10 +12,12 @@
 
 #include "Rights.h"
 #include "UserAdminSupport.h"
+#include "UserRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
@@ -141,39 +143,30 @@ void FRMSECROLE::loadgriduser() {
     fg1->clearCells();
     setHeader();
     fg1->setRows(kGridRows);
+    QStringList unknown;
+    const QString user = txtusername->text();
+    const core::RecordTexts stored = StoredRights(user, &unknown);
+    shown_ = ShownRights(user, stored);
+    shownUser_ = user;
     for (size_t i = 0; i < kGridAreas.size(); ++i) {
         const int row = int(i) + 1;
         fg1->setTextMatrix(row, 0, RightsAreaCaption(kGridAreas[i]));
         fg1->setTextMatrix(row, 1, RightsAreaCode(kGridAreas[i]));
-        // No stored row for an area means every operation of it is allowed, and
-        // the grid says so: saving what it shows must not take rights away.
+        // No stored row for an area gives no right of it, and the grid says so.
         for (int c = kFirstFlagCol; c <= kLastFlagCol; ++c)
-            fg1->setTextMatrix(row, c, QStringLiteral("Y"));
+            fg1->setTextMatrix(row, c, *stored.find(RightName(kGridAreas[i], c - kFirstFlagCol)));
     }
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select actcode, allowview, allowadd, allowmod, allowdel from userperm "
-                       "where username = ?"),
-        {base::Value(txtusername->text())});
-    std::array<bool, kGridAreas.size()> placed{};
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString code = core::ToStr(rs.value(0)).trimmed().toUpper();
-        int row = -1;
-        for (int r = 1; r <= int(kGridAreas.size()); ++r)
-            if (fg1->textMatrix(r, 1).toUpper() == code) row = r;
-        if (row < 0) {
-            ui::msgBox(QStringLiteral("Action code ") + core::ToStr(rs.value(0)) +
-                       QStringLiteral(" not found "));
-            continue;
-        }
-        // The first row of an area decides, as it does for the rights check.
-        if (placed[size_t(row - 1)]) continue;
-        placed[size_t(row - 1)] = true;
-        for (int c = kFirstFlagCol; c <= kLastFlagCol; ++c) {
-            const bool yes = core::ToStr(rs.value(c - 1)).trimmed().toUpper() == QLatin1String("Y");
-            fg1->setTextMatrix(row, c, yes ? QStringLiteral("Y") : QStringLiteral("N"));
-        }
-    }
+    for (const QString& code : unknown)
+        ui::msgBox(QStringLiteral("Action code ") + code + QStringLiteral(" not found "));
     fg1->setCurrent(1, kFirstFlagCol);
+}
+
+core::RecordTexts FRMSECROLE::gridRights() const {
+    core::RecordTexts rights;
+    for (size_t i = 0; i < kGridAreas.size(); ++i)
+        for (int c = kFirstFlagCol; c <= kLastFlagCol; ++c)
+            rights.set(RightName(kGridAreas[i], c - kFirstFlagCol), fg1->textMatrix(int(i) + 1, c));
+    return rights;
 }
 
 void FRMSECROLE::beginFlagEdit(int key) {
@@ -230,33 +223,16 @@ bool FRMSECROLE::save() {
         ui::msgBox(QStringLiteral("Cannot save please select the username"));
         return false;
     }
-    db::Connection& conn = core::SharedConnection();
-    // The delete and the seven inserts land together: a failure half-way must not
-    // leave the user with fewer rows, which would mean more rights.
+    // Rights loaded for another name (the box changed since Go) are not this user's.
+    if (shownUser_ != user) loadgriduser();
     try {
-        conn.beginTransaction();
-        try {
-            conn.execute(QStringLiteral("delete from userperm where username = ?"),
-                         {base::Value(user)});
-            db::Statement insert = conn.prepare(QStringLiteral(
-                "insert into userperm (allowview, allowadd, allowmod, allowdel, username, "
-                "actcode) values (?, ?, ?, ?, ?, ?)"));
-            for (int row = 1; row < fg1->rows(); ++row) {
-                const QString code = fg1->textMatrix(row, 1).trimmed();
-                if (code.isEmpty()) continue;
-                insert.execute(
-                    {base::Value(fg1->textMatrix(row, 2)), base::Value(fg1->textMatrix(row, 3)),
-                     base::Value(fg1->textMatrix(row, 4)), base::Value(fg1->textMatrix(row, 5)),
-                     base::Value(user), base::Value(code.toUpper())});
-            }
-            conn.commit();
-        } catch (...) {
-            conn.rollback();
-            throw;
-        }
+        SaveRights(shown_, user, gridRights());
     } catch (const base::Error& e) {
-        ui::msgBox(core::ShownText(e, QStringLiteral("Saving the rights of ") + user),
-                   ui::Critical);
+        const QString where = QStringLiteral("Saving the rights of ") + user.trimmed();
+        if (e.number() == core::kChangedSinceShown || e.number() == kUserChangeRefused)
+            ui::msgBox(e.description(), ui::Exclamation);
+        else if (!core::ShownAsLostCommitOutcome(e, where))
+            ui::msgBox(core::LoggedFailureText(where, e, objectName()), ui::Critical);
         return false;
     }
     ui::msgBox(QStringLiteral("Data Saved"));

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "app/core/ShownRecord.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -12,7 +14,9 @@ class Grid;
 namespace shell {
 
 // "DEFINE SECURITY ROLES": for one user, which operations of the seven rights
-// areas the user may perform (the user's userperm rows).
+// areas the user may perform (the user's userperm rows). Its save hands the flags
+// as shown and as edited to the records routine (SaveRights), which writes each
+// changed right alone.
 class FRMSECROLE : public QWidget {
     Q_OBJECT
 public:
@@ -29,8 +33,8 @@ public:
     void loadgriduser();
     // Go: the user box is fixed for the rest of this opening.
     void go();
-    // Writes the seven rows of the user as one change; true when they were written
-    // (the screen then closes).
+    // Stores the rights changed, all or none; true when they were stored (the
+    // screen then closes).
     bool save();
     // Starts editing the current flag cell; `key` is the typed character (32: keep
     // the cell's text).
@@ -46,10 +50,15 @@ private:
     // Checks the flag editor's text; false (after the message) when it is not Y or N.
     bool commitFlag();
     void resolveUserName();
+    // The flags of the grid, named as the records routine names the rights.
+    core::RecordTexts gridRights() const;
 
     QLabel* Label1;
     QLabel* Label2;
     QString resolvedName_;
+    // The rights as loaded, and the user they are of.
+    core::ShownRecord shown_;
+    QString shownUser_;
     int editRow_ = -1;
     int editCol_ = -1;
 };

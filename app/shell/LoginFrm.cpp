@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "UserRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
@@ -20,95 +22,11 @@
 #include "app/core/schema/SeedValues.h"
 #include "frmNewPassword.h"
 #include "platform/crypto/PasswordHash.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
-
-bool IsPlainStoredPassword(const QString& stored) {
-    const QString s = stored.trimmed();
-    return !s.isEmpty() && s.size() <= 10 && !s.startsWith(QLatin1Char('$'));
-}
-
-bool PasswordMatches(const QString& typed, const QString& stored) {
-    const QString t = typed.trimmed().toUpper();
-    // An empty password never opens anything, whatever the row holds.
-    if (t.isEmpty()) return false;
-    if (crypto::isPasswordHash(stored)) return crypto::verifyPassword(t, stored);
-    // Only a password an older installation stored in clear is compared as text;
-    // a hash of another scheme typed back as the password must not log in.
-    return IsPlainStoredPassword(stored) && stored.trimmed().toUpper() == t;
-}
-
-int HashPlainPasswords(db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
-    db::Recordset rs = conn.query(QStringLiteral("select username, lpass from userrole"));
-    std::vector<std::pair<base::Value, QString>> plain;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString stored = core::ToStr(rs.value(1));
-        if (IsPlainStoredPassword(stored)) plain.emplace_back(rs.value(0), stored);
-    }
-    if (plain.empty()) return 0;
-    conn.beginTransaction();
-    try {
-        for (const auto& [name, stored] : plain)
-            conn.execute(QStringLiteral("update userrole set lpass=? where username=? and lpass=?"),
-                         {base::Value(PasswordHash(stored)), name, base::Value(stored)});
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
-    return int(plain.size());
-}
-
-QString PasswordHash(const QString& typed) {
-    return crypto::hashPassword(typed.trimmed().toUpper());
-}
-
-QString BuiltInPasswordOf(const QString& userName) {
-    const core::SeedValues& seed = core::seedValues();
-    const QString name = userName.trimmed();
-    for (const auto& [user, password] : {std::pair{seed.managerUser, seed.managerPassword},
-                                         std::pair{seed.plainUser, seed.plainPassword}})
-        if (!user.trimmed().isEmpty() && name.compare(user.trimmed(), Qt::CaseInsensitive) == 0)
-            return password;
-    return {};
-}
-
-bool IsBuiltInPassword(const QString& userName, const QString& typed) {
-    const QString builtIn = BuiltInPasswordOf(userName);
-    return !builtIn.trimmed().isEmpty() && builtIn.trimmed().toUpper() == typed.trimmed().toUpper();
-}
-
-bool StillHasBuiltInPassword(const QString& userName, const QString& stored) {
-    const QString builtIn = BuiltInPasswordOf(userName);
-    return !builtIn.trimmed().isEmpty() && PasswordMatches(builtIn, stored);
-}
-
-int KeepBuiltInUsersOutOfUse(db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
-    const QString plain = core::seedValues().plainUser;
-    if (plain.trimmed().isEmpty()) return 0;
-    db::Recordset rs = conn.query(
-        QStringLiteral("select username, lpass from userrole where (notinuse is null or notinuse "
-                       "= 0) and username = ?"),
-        {base::Value(plain)});
-    int changed = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString name = core::ToStr(rs.value(0));
-        if (name.trimmed().compare(plain.trimmed(), Qt::CaseInsensitive) != 0 ||
-            !StillHasBuiltInPassword(name, core::ToStr(rs.value(1))))
-            continue;
-        conn.execute(
-            QStringLiteral("update userrole set notinuse = 1 where username = ? and lpass = ?"),
-            {rs.value(0), rs.value(1)});
-        ++changed;
-    }
-    return changed;
-}
 
 void InstallPasswordKeys(QWidget* dialog, QLineEdit* lastBox, QPushButton* go) {
     auto* keys = ui::FocusKeyLayer::install(dialog);
@@ -162,6 +80,11 @@ LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
     Label6->setObjectName(QStringLiteral("Label6"));
     Label5 = new QLabel(QStringLiteral("Run Video Demo on Youtube  online"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
+    lblWait = new QLabel(this);
+    lblWait->setObjectName(QStringLiteral("lblWait"));
+    lblWait->hide();
+    waitTicker_ = new QTimer(this);
+    waitTicker_->setInterval(250);
 
     grid->addWidget(Label3, 0, 0, 1, 3);
     grid->addWidget(lblVersion, 1, 0, 1, 3);
@@ -172,8 +95,9 @@ LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
     grid->addWidget(Command1, 4, 0);
     grid->addWidget(Command2, 4, 1);
     grid->addWidget(cmdconninfo, 4, 2);
-    grid->addWidget(Label6, 5, 0, 1, 3);
-    grid->addWidget(Label5, 6, 0, 1, 3);
+    grid->addWidget(lblWait, 5, 0, 1, 3);
+    grid->addWidget(Label6, 6, 0, 1, 3);
+    grid->addWidget(Label5, 7, 0, 1, 3);
     setLayout(grid);
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Command1);
@@ -189,6 +113,8 @@ LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
     connect(cmdconninfo, &QPushButton::clicked, this, [this] {
         if (databaseInfoOpener()) databaseInfoOpener()(this);
     });
+    connect(Text1, &QLineEdit::textChanged, this, &LoginFrm::showWait);
+    connect(waitTicker_, &QTimer::timeout, this, &LoginFrm::showWait);
     loadForm();
 }
 
@@ -246,14 +172,50 @@ void LoginFrm::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+void LoginFrm::countWrongTry() {
+    const QString name = Text1->text().trimmed().toUpper();
+    Tries& t = tries_[name];
+    if (++t.wrong < kFreeTries) return;
+    t.next = QDeadlineTimer(std::chrono::seconds(kRetryWaitSeconds));
+    core::LogError(QStringLiteral("%1 wrong tries in a row at the login for the user name %2: the "
+                                  "next one waits %3 seconds")
+                       .arg(t.wrong)
+                       .arg(Text1->text().trimmed())
+                       .arg(kRetryWaitSeconds),
+                   true);
+    showWait();
+}
+
+void LoginFrm::showWait() {
+    const auto found = tries_.find(Text1->text().trimmed().toUpper());
+    const qint64 left = found == tries_.end() ? 0 : found->second.next.remainingTime();
+    Command1->setEnabled(left <= 0);
+    if (lblWait->isVisibleTo(this) != (left > 0)) {
+        lblWait->setVisible(left > 0);
+        // The window makes room for the line, and gives it back.
+        adjustSize();
+    }
+    if (left <= 0) {
+        waitTicker_->stop();
+        return;
+    }
+    lblWait->setText(QStringLiteral("Too many wrong tries. The next one in %1 seconds.")
+                         .arg((left + 999) / 1000));
+    if (!waitTicker_->isActive()) waitTicker_->start();
+}
+
 bool LoginFrm::tryLogin() {
     quit = false;
+    showWait();
+    // Enter in the password box clicks a disabled button in vain; a call still waits.
+    if (!Command1->isEnabled()) return false;
     try {
         db::Recordset rs = core::SharedConnection().query(
             QStringLiteral(
                 "select * from userrole where username = ? and (notinuse is null or notinuse = 0)"),
             {base::Value(Text1->text())});
         if (rs.eof()) {
+            countWrongTry();
             ui::msgBox(QStringLiteral("No User exists"), ui::Exclamation);
             Text1->setFocus();
             Text1->selectAll();
@@ -261,6 +223,7 @@ bool LoginFrm::tryLogin() {
         }
         const QString stored = core::ToStr(rs.value(QStringLiteral("lpass")));
         if (!PasswordMatches(Text2->text(), stored)) {
+            countWrongTry();
             ui::msgBox(QStringLiteral("Password doesnot match"), ui::Exclamation);
             Text2->setFocus();
             Text2->selectAll();
@@ -271,12 +234,9 @@ bool LoginFrm::tryLogin() {
             // A plain password of an older database is replaced by its hash at once;
             // the login does not depend on it.
             try {
-                const QString hashed = PasswordHash(Text2->text());
-                if (core::SharedConnection().execute(
-                        QStringLiteral("update userrole set lpass=? where username=? and lpass=?"),
-                        {base::Value(hashed), rs.value(QStringLiteral("username")),
-                         base::Value(stored)}) > 0)
-                    storedNow = hashed;
+                const QString name = core::ToStr(rs.value(QStringLiteral("username")));
+                const QString hashed = ReplaceStoredPassword(name, stored, Text2->text());
+                if (!hashed.isEmpty()) storedNow = hashed;
             } catch (const base::Error& e) {
                 core::LogError(QStringLiteral("Hashing the password of ") + Text1->text(), false, 1,
                                &e);
@@ -312,6 +272,7 @@ bool LoginFrm::tryLogin() {
             }
             if (!replaceBuiltInPassword(userName, storedNow)) return false;
         }
+        tries_.erase(Text1->text().trimmed().toUpper());
         recordLogin();
         hide();
         return true;
@@ -333,10 +294,7 @@ bool LoginFrm::replaceBuiltInPassword(const QString& userName, const QString& st
     }
     // The row as the login read it: a password another desk changed meanwhile is
     // not written over, and the login starts again.
-    if (core::SharedConnection().execute(
-            QStringLiteral("update userrole set lpass = ? where username = ? and lpass = ?"),
-            {base::Value(PasswordHash(ask.password())), base::Value(userName),
-             base::Value(stored)}) == 0) {
+    if (ReplaceStoredPassword(userName, stored, ask.password()).isEmpty()) {
         ui::msgBox(QStringLiteral("The password of %1 was changed meanwhile. Please log in with "
                                   "the new one.")
                        .arg(userName.trimmed()),

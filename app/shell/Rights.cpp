@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "UserRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -22,31 +23,47 @@ constexpr const char* kOperationColumns[] = {"allowview", "allowadd", "allowmod"
 }  // namespace
 
 QString RightsAreaCode(int area) {
-    return area >= 0 && area < 7 ? QString::fromLatin1(kAreas[area].code) : QString();
+    return area >= 0 && area < kRightsAreas ? QString::fromLatin1(kAreas[area].code) : QString();
 }
 QString RightsAreaCaption(int area) {
-    return area >= 0 && area < 7 ? QString::fromLatin1(kAreas[area].caption) : QString();
+    return area >= 0 && area < kRightsAreas ? QString::fromLatin1(kAreas[area].caption) : QString();
 }
 QString RightsOperationColumn(int operation) {
-    return operation >= 0 && operation < 4 ? QString::fromLatin1(kOperationColumns[operation]) : QString();
+    return operation >= 0 && operation < kRightsOperations
+               ? QString::fromLatin1(kOperationColumns[operation])
+               : QString();
+}
+
+int RightsAreaOfCode(const QString& code) {
+    const QString c = code.trimmed().toUpper();
+    for (int area = 0; area < kRightsAreas; ++area)
+        if (c == QLatin1String(kAreas[area].code)) return area;
+    return -1;
+}
+
+bool RightsFlagAllows(const QString& flag) {
+    return flag.trimmed().toUpper() == QLatin1String("Y");
 }
 
 bool IsActionAllowed(int area, int operation) {
+    return ActionAllowed(area, operation, core::SharedConnection());
+}
+
+bool ActionAllowed(int area, int operation, db::Connection& conn) {
     const auto& app = core::app();
     if (app.currentUserRole.trimmed().toUpper() == QLatin1String("MANAGER")) return true;
-    const QString column = RightsOperationColumn(operation);
-    if (column.isEmpty() || RightsAreaCode(area).isEmpty()) return false;
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select %1 from userperm where username = ? and actcode = ?").arg(column),
-        {base::Value(app.currentUserName), base::Value(RightsAreaCode(area))});
-    if (rs.eof()) return true;
-    const QString flag = core::ToStr(rs.value(0)).trimmed();
-    return !flag.isEmpty() && flag != QLatin1String("N");
+    if (RightsOperationColumn(operation).isEmpty() || RightsAreaCode(area).isEmpty()) return false;
+    // A user without a row for the area has no right of it: a user added is given
+    // his rights by a manager, never all of them by default.
+    const QString* flag =
+        StoredRights(app.currentUserName, nullptr, &conn).find(RightName(area, operation));
+    return flag && *flag == QLatin1String("Y");
 }
 
 void ApplyMenuRights(QObject* mainWindow) {
-    db::Recordset rs = core::SharedConnection().query(QStringLiteral("select name from menuitem where code = ?"),
-                                                      {base::Value(core::app().currentUserName)});
+    db::Recordset rs =
+        core::SharedConnection().query(QStringLiteral("select name from menuitem where code = ?"),
+                                       {base::Value(core::app().currentUserName)});
     for (; !rs.eof(); rs.moveNext()) {
         const QString name = core::ToStr(rs.value(0)).trimmed();
         bool hidden = false;
@@ -64,7 +81,8 @@ void ApplyMenuRights(QObject* mainWindow) {
                 }
             }
         }
-        if (!hidden) core::LogError(QStringLiteral("Menu item ") + name + QStringLiteral(" not found "));
+        if (!hidden)
+            core::LogError(QStringLiteral("Menu item ") + name + QStringLiteral(" not found "));
     }
 }
 

@@ -18,6 +18,7 @@
 #include "InstallationConfig.h"
 #include "LoginFrm.h"
 #include "Rights.h"
+#include "UserRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Backup.h"
 #include "app/core/CommonFunctions.h"
@@ -280,6 +281,8 @@ void InitAfterConnect() {
     app.queryLogFile = base::ProgramFolder::file(QStringLiteral("Query.txt"));
     messaging::EnsureOutboxTables();
     core::EnsureTable(core::LabKeyDeclarations(), core::kLabKeyTable);
+    // Before the default rows: the users found are those of the earlier version.
+    KeepRightsOfAnEarlierDatabase();
     core::SeedDefaultRows();
     try {
         HashPlainPasswords();

@@ -14,8 +14,8 @@ bool IsPrivilegedRole(const QString& role) {
     return r == QLatin1String("MANAGER") || r == QLatin1String("ADMIN");
 }
 
-bool UserNameExists(const QString& name) {
-    db::Recordset rs = core::SharedConnection().query(
+bool UserNameExists(const QString& name, db::Connection* conn) {
+    db::Recordset rs = core::ConnOr(conn).query(
         QStringLiteral("select count(*) from userrole where upper(ltrim(rtrim(username))) = ?"),
         {base::Value(name.trimmed().toUpper())});
     return !rs.eof() && core::ToDbl(rs.value(0)) > 0;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/db/Connection.h"
+
 class QLineEdit;
 class QWidget;
 
@@ -12,7 +14,7 @@ bool IsPrivilegedRole(const QString& role);
 
 // True when a user of that name exists, compared without regard to letter case
 // and surrounding blanks, so that no second user differs from one only in those.
-bool UserNameExists(const QString& name);
+bool UserNameExists(const QString& name, db::Connection* conn = nullptr);
 
 // The name typed into the box as the users table holds it; when no user has it,
 // the one picked from the users list ("" after Esc). The box receives the result.

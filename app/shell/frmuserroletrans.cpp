@@ -10,14 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "LoginFrm.h"
 #include "Rights.h"
 #include "UserAdminSupport.h"
+#include "UserRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
-#include "app/core/MachineInfo.h"
+#include "app/core/LostCommit.h"
 #include "app/masters/LookupOrPick.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -27,8 +27,6 @@
 namespace shell {
 
 namespace {
-
-const char* kNeedManager = "Only a Manager can create, change or delete a Manager or Admin user";
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* tip) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
@@ -63,6 +61,8 @@ frmuserroletrans::frmuserroletrans(QWidget* parent) : QWidget(parent) {
     chkallowedit->setObjectName(QStringLiteral("chkallowedit"));
     chknotinuse = new QCheckBox(QStringLiteral("Not in Use"), this);
     chknotinuse->setObjectName(QStringLiteral("chknotinuse"));
+    txtoldpass = ui::NamedLineEdit(this, "txtoldpass");
+    txtoldpass->setEchoMode(QLineEdit::Password);
     txtemail = ui::NamedLineEdit(this, "txtemail");
     txtmobileno = ui::NamedLineEdit(this, "txtmobileno");
     Txtdescription = ui::NamedLineEdit(this, "Txtdescription");
@@ -80,6 +80,10 @@ frmuserroletrans::frmuserroletrans(QWidget* parent) : QWidget(parent) {
     addField("Email-ID", txtemail);
     addField("Mobile No", txtmobileno);
     fields->addWidget(chknotinuse, row++, 1);
+    lbloldpass = new QLabel(QStringLiteral("Old Password"), this);
+    lbloldpass->setObjectName(QStringLiteral("lbloldpass"));
+    fields->addWidget(lbloldpass, row, 0);
+    fields->addWidget(txtoldpass, row++, 1);
     addField("Password", txtpass);
     addField("ReType Password", txtretypepass);
     fields->addWidget(chkallowedit, row++, 1);
@@ -115,7 +119,8 @@ frmuserroletrans::frmuserroletrans(QWidget* parent) : QWidget(parent) {
     setTabOrder(Txtdescription, txtemail);
     setTabOrder(txtemail, txtmobileno);
     setTabOrder(txtmobileno, chknotinuse);
-    setTabOrder(chknotinuse, txtpass);
+    setTabOrder(chknotinuse, txtoldpass);
+    setTabOrder(txtoldpass, txtpass);
     setTabOrder(txtpass, txtretypepass);
     setTabOrder(txtretypepass, cmdok);
     setTabOrder(cmdok, cmdcancel);
@@ -153,6 +158,8 @@ frmuserroletrans::frmuserroletrans(QWidget* parent) : QWidget(parent) {
         report(e);
     }
     txtRole->setCurrentIndex(RoleUser);
+    lbloldpass->hide();
+    txtoldpass->hide();
     displayokFrmae(false);
 }
 
@@ -170,24 +177,42 @@ QString frmuserroletrans::chosenRole() const {
 void frmuserroletrans::loddata(const QString& name) {
     enablestate(false);
     addMode_ = false;
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select * from userrole where username = ?"), {base::Value(name)});
-    if (rs.eof()) return;
-    txtcode->setText(core::ToStr(rs.value(QStringLiteral("username"))));
-    const QString role = core::ToStr(rs.value(QStringLiteral("role"))).trimmed().toUpper();
+    const core::RecordTexts stored = StoredUser(name);
+    if (stored.fields().empty()) return;
+    const auto text = [&stored](const char* field) {
+        const QString* t = stored.find(QLatin1String(field));
+        return t ? *t : QString();
+    };
+    shownName_ = text("username");
+    shown_ = ShownUser(shownName_, stored);
+    txtcode->setText(shownName_);
     // An ADMIN row keeps its role: showing it as a plain user would demote it at
     // the next save.
+    const QString role = text("role");
     txtRole->setCurrentIndex(role == QLatin1String("MANAGER") ? RoleManager
                              : role == QLatin1String("ADMIN") ? RoleAdmin
                                                               : RoleUser);
-    chknotinuse->setChecked(core::ToDbl(rs.value(QStringLiteral("Notinuse"))) == 1);
+    chknotinuse->setChecked(text("Notinuse") == QLatin1String("1"));
+    txtoldpass->clear();
     txtpass->clear();
     txtretypepass->clear();
-    chkallowedit->setChecked(core::ToStr(rs.value(QStringLiteral("isallowedit"))) !=
-                             QLatin1String("N"));
-    txtemail->setText(core::ToStr(rs.value(QStringLiteral("emailid"))));
-    txtmobileno->setText(core::ToStr(rs.value(QStringLiteral("mobileno"))));
-    Txtdescription->setText(core::ToStr(rs.value(QStringLiteral("Description"))).trimmed());
+    chkallowedit->setChecked(text("isallowedit") == QLatin1String("Y"));
+    txtemail->setText(text("emailid"));
+    txtmobileno->setText(text("mobileno"));
+    Txtdescription->setText(text("Description"));
+}
+
+core::RecordTexts frmuserroletrans::boxTexts() const {
+    core::RecordTexts boxes;
+    boxes.set(QStringLiteral("role"), chosenRole());
+    boxes.set(QStringLiteral("isallowedit"),
+              chkallowedit->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+    boxes.set(QStringLiteral("Notinuse"),
+              chknotinuse->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    boxes.set(QStringLiteral("emailid"), txtemail->text());
+    boxes.set(QStringLiteral("mobileno"), txtmobileno->text());
+    boxes.set(QStringLiteral("Description"), Txtdescription->text());
+    return boxes;
 }
 
 void frmuserroletrans::getList() {
@@ -215,7 +240,8 @@ void frmuserroletrans::getList() {
 }
 
 void frmuserroletrans::makeBlank() {
-    for (QLineEdit* t : {txtcode, txtpass, txtretypepass, txtemail, txtmobileno, Txtdescription})
+    for (QLineEdit* t :
+         {txtcode, txtoldpass, txtpass, txtretypepass, txtemail, txtmobileno, Txtdescription})
         t->clear();
     txtRole->setCurrentIndex(RoleUser);
     chkallowedit->setChecked(false);
@@ -257,21 +283,26 @@ void frmuserroletrans::enablestate(bool state) {
          std::initializer_list<QWidget*>{txtpass, txtretypepass, txtRole, chkallowedit, chknotinuse,
                                          txtemail, txtmobileno, Txtdescription})
         w->setEnabled(state);
-    if (!state) txtcode->setEnabled(false);
+    if (!state) {
+        txtcode->setEnabled(false);
+        lbloldpass->hide();
+        txtoldpass->hide();
+    }
 }
 
-QString frmuserroletrans::storedRole(const QString& name) {
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select role from userrole where username = ?"), {base::Value(name)});
-    return rs.eof() ? QString() : core::ToStr(rs.value(0));
-}
-
-bool frmuserroletrans::mayHandleRole(const QString& role) {
-    // Without manager rights of one's own, nobody makes, changes or removes a
-    // user who has them: the users screen is open to anyone with masters rights.
-    if (!IsPrivilegedRole(role) || core::RequireManager(false)) return true;
-    ui::msgBox(QLatin1String(kNeedManager), ui::Exclamation);
-    return false;
+void frmuserroletrans::enableForEdit() {
+    const QString* role = shown_.texts().find(QStringLiteral("role"));
+    const UserChangeRights may = MayChangeUser(shownName_, role ? *role : QString());
+    enablestate(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtRole, chkallowedit, chknotinuse})
+        w->setEnabled(may.managerFields);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtemail, txtmobileno, Txtdescription})
+        w->setEnabled(may.details);
+    txtpass->setEnabled(may.managerFields || may.ownPassword);
+    txtretypepass->setEnabled(may.managerFields || may.ownPassword);
+    lbloldpass->setVisible(may.ownPassword);
+    txtoldpass->setVisible(may.ownPassword);
+    txtoldpass->clear();
 }
 
 bool frmuserroletrans::nameLeft() {
@@ -296,6 +327,10 @@ void frmuserroletrans::addUser() {
             ui::msgBox(QStringLiteral("Sorry, You Don't Have The Power To Add New User"));
             return;
         }
+        if (!MayAddUsers()) {
+            ui::msgBox(QStringLiteral("Only a Manager can add users"), ui::Exclamation);
+            return;
+        }
     } catch (const base::Error& e) {
         report(e);
         return;
@@ -310,18 +345,29 @@ void frmuserroletrans::addUser() {
 
 void frmuserroletrans::editUser() {
     try {
-        if (!IsActionAllowed(Masters, Modify)) {
+        const QString name = txtcode->text();
+        // Every user may change his own password; anything else asks the right.
+        const bool own = !name.trimmed().isEmpty() && IsCurrentUser(name);
+        if (!own && !IsActionAllowed(Masters, Modify)) {
             ui::msgBox(QStringLiteral("Sorry, You Don't Have The Power To Edit New User"));
             return;
         }
-        if (txtcode->text().trimmed().isEmpty()) return;
-        if (!mayHandleRole(storedRole(txtcode->text()))) return;
+        if (name.trimmed().isEmpty()) return;
+        // A name typed before any user was shown is shown first: an edit starts
+        // from the record as stored.
+        if (shownName_ != name) loddata(name);
+        if (shownName_ != name) return;
+        const QString* role = shown_.texts().find(QStringLiteral("role"));
+        if (!MayChangeUser(name, role ? *role : QString()).any) {
+            ui::msgBox(QLatin1String(kManagersUserText), ui::Exclamation);
+            return;
+        }
+        addMode_ = false;
+        enableForEdit();
     } catch (const base::Error& e) {
         report(e);
         return;
     }
-    addMode_ = false;
-    enablestate(true);
     displayokFrmae(true);
 }
 
@@ -339,81 +385,43 @@ bool frmuserroletrans::isValidData() {
                    ui::OkOnly);
         return false;
     }
-    // The role chosen, and in an edit the role the user has now.
-    if (!mayHandleRole(chosenRole())) return false;
-    if (!addMode_ && !mayHandleRole(storedRole(txtcode->text()))) return false;
-    // A user the program came with gets a password of its own before it is used:
-    // its built-in one is known to every installation.
-    const QString name = txtcode->text();
-    if (!BuiltInPasswordOf(name).isEmpty()) {
-        const bool typed = !txtpass->text().isEmpty() || !txtretypepass->text().isEmpty();
-        const bool builtIn = typed ? IsBuiltInPassword(name, txtpass->text())
-                                   : !addMode_ && !chknotinuse->isChecked() &&
-                                         StillHasBuiltInPassword(name, storedPassword(name));
-        if (builtIn) {
-            ui::msgBox(QStringLiteral("%1 still has the password the program came with, which "
-                                      "every installation knows. Give it a password of its own "
-                                      "before putting it in use.")
-                           .arg(name.trimmed()),
-                       ui::OkOnly);
-            return false;
-        }
-    }
     return true;
 }
 
-QString frmuserroletrans::storedPassword(const QString& name) {
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select lpass from userrole where username = ?"), {base::Value(name)});
-    return rs.eof() ? QString() : core::ToStr(rs.value(0));
-}
-
 bool frmuserroletrans::savedata() {
+    const QString where = QStringLiteral("Saving the user ") + txtcode->text().trimmed();
     try {
         if (!isValidData()) {
             ui::msgBox(QStringLiteral("Data not saved"), ui::OkOnly);
             return false;
         }
-        const bool writePassword =
+        UserEntry entry;
+        entry.name = txtcode->text();
+        entry.boxes = boxTexts();
+        entry.passwordTyped =
             addMode_ || !txtpass->text().isEmpty() || !txtretypepass->text().isEmpty();
-        QStringList columns;
-        db::Params values;
-        auto add = [&](const char* column, const base::Value& v) {
-            columns << QLatin1String(column);
-            values.push_back(v);
-        };
-        // Only the hash is written: the password itself never reaches the table.
-        if (writePassword) add("lpass", PasswordHash(txtpass->text()));
-        add("role", chosenRole());
-        add("isallowedit", chkallowedit->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-        add("mobileno", txtmobileno->text());
-        add("emailid", txtemail->text());
-        add("Notinuse", chknotinuse->isChecked() ? 1 : 0);
-        add("Description", Txtdescription->text());
-        add("IsUploaded", 0);
-        db::Connection& conn = core::SharedConnection();
+        entry.password = txtpass->text();
+        entry.oldPassword = txtoldpass->text();
         if (addMode_) {
-            // A name stands as typed at the login, so blanks around it are not kept.
-            const QString name = txtcode->text().trimmed();
-            txtcode->setText(name);
-            add("username", name);
-            QStringList marks;
-            for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
-            conn.execute(
-                QStringLiteral("insert into userrole (%1) values (%2)")
-                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                values);
+            AddUser(entry);
+            txtcode->setText(entry.name.trimmed());
         } else {
-            QStringList sets;
-            for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
-            values.push_back(txtcode->text());
-            conn.execute(QStringLiteral("update userrole set %1 where username = ?")
-                             .arg(sets.join(QStringLiteral(", "))),
-                         values);
+            SaveUser(shown_, entry);
         }
         return true;
     } catch (const base::Error& e) {
-        report(e);
+        if (e.number() == core::kChangedSinceShown) {
+            // What was typed stays in the boxes; the other desk's values stay stored.
+            ui::msgBox(e.description(), ui::Exclamation);
+            return false;
+        }
+        if (e.number() == kUserChangeRefused) {
+            ui::msgBox(e.description(), ui::Exclamation);
+            ui::msgBox(QStringLiteral("Data not saved"), ui::OkOnly);
+            return false;
+        }
+        if (core::ShownAsLostCommitOutcome(e, where)) return false;
+        ui::msgBox(core::LoggedFailureText(where, e, objectName()), ui::Critical);
         return false;
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 #include <QWidget>
 
+#include "app/core/ShownRecord.h"
+
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -10,7 +13,10 @@ class QPushButton;
 namespace shell {
 
 // "Define Users and Roles": the users of the system, one userrole row each, with
-// the password kept only as its one-way hash.
+// the password kept only as its one-way hash. The screen writes nothing itself: its
+// OK hands what it showed and what its user typed to the users' records routine
+// (AddUser, SaveUser), which stores only what was changed and checks who may
+// change what. Its boxes open only for what the user at work may change.
 class frmuserroletrans : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +31,9 @@ public:
     QLineEdit* txtretypepass;
     QCheckBox* chkallowedit;
     QCheckBox* chknotinuse;
+    // A user changing his own password types his old one first; shown only then.
+    QLabel* lbloldpass;
+    QLineEdit* txtoldpass;
     QLineEdit* txtemail;
     QLineEdit* txtmobileno;
     QLineEdit* Txtdescription;
@@ -50,7 +59,8 @@ public:
     void displayokFrmae(bool state);
     void enablestate(bool state);
     bool isValidData();
-    // Validates and writes the row; true when it was written.
+    // Validates and hands the entries to the records routine; true when they were
+    // stored (or nothing was changed).
     bool savedata();
 
     // The button actions, as the buttons run them.
@@ -64,17 +74,17 @@ public:
 private:
     // Shows the user the statement names beside the shown one, or says atTheEnd.
     void stepTo(const QString& neighbourSql, const QString& atTheEnd);
-    // Whether the current user may create, change or remove a user of that role;
-    // refuses with a message when not.
-    bool mayHandleRole(const QString& role);
-    // The stored role of a user ("" when there is none).
-    QString storedRole(const QString& name);
-    // The stored password of a user ("" when there is none).
-    QString storedPassword(const QString& name);
     bool nameLeft();
     QString chosenRole() const;
+    // The boxes as the records routine compares them.
+    core::RecordTexts boxTexts() const;
+    // Opens for an edit only the boxes the user at work may change.
+    void enableForEdit();
 
     bool addMode_ = false;
+    // The user as shown, for the save to compare with.
+    core::ShownRecord shown_;
+    QString shownName_;
 };
 
 }  // namespace shell

@@ -45,8 +45,19 @@ protected:
         ResultsTest::TearDown();
     }
 
+    // A user of the laboratory, given every right (a user without rights rows has none).
     void user(const QString& name, const QString& description) {
         insert("userrole", {{"username", name}, {"role", "USER"}, {"Description", description}});
+        giveEveryRight(name);
+    }
+    void giveEveryRight(const QString& name) {
+        for (const char* area : {"PT", "AT", "TL", "MA", "UT", "PR", "AC"})
+            insert("userperm", {{"username", name},
+                                {"actcode", area},
+                                {"allowview", "Y"},
+                                {"allowadd", "Y"},
+                                {"allowmod", "Y"},
+                                {"allowdel", "Y"}});
     }
     // Who works now: typed at login as given.
     void loginAs(const QString& name, const QString& role = "USER") {

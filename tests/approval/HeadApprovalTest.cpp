@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ApprovalFixture.h"
+#include "app/approval/ApprovalControls.h"
 #include "app/approval/ApprovalRecords.h"
 #include "app/approval/frmapprovaldetail.h"
 #include "app/approval/frmdepartmentapproval.h"
@@ -149,11 +150,12 @@ TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
         EXPECT_EQ(g->rows(), 2);
         EXPECT_EQ(g->textMatrix(1, frmapprovaldetail::HeadCode), "");
         clickCell(g, 1, frmapprovaldetail::Ticked);
-        prompts.expectMessage("Approval is Save");
+        // Nothing ticked is nothing approved, and said so.
+        prompts.expectMessage(approval::kNothingTicked);
         click(d, "cmdsave");
         click(d, "cmdcancel");
     });
-    results::resultServices().openHeadApproval("LB1");
+    results::resultServices().openHeadApproval("LB1", {});
     EXPECT_EQ(lab.number("select count(*) from Lab_Approval_Request"), 0);
 
     booking::WriteApprovalRequests("LB1", {"T1"}, false);
@@ -162,7 +164,7 @@ TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
         EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});
         clickCell(g, 1, frmapprovaldetail::Ticked);
         EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});
-        prompts.expectMessage("Approval is Save");
+        prompts.expectMessage(approval::kNothingTicked);
         click(d, "cmdsave");
         click(d, "cmdcancel");
     });

@@ -338,11 +338,11 @@ protected:
 
     // Takes away the four rights (view, add, change, delete) of one area's row on
     // the rights screen, N typed in each cell as its users do.
-    static void takeAwayRights(shell::FRMSECROLE* rights, int row) {
+    static void setRights(shell::FRMSECROLE* rights, int row, char flag) {
         for (int col = 2; col <= 5; ++col) {
             rights->fg1->setFocus();
             rights->fg1->setCurrent(row, col);
-            QTest::keyClick(rights->fg1, 'N');
+            QTest::keyClick(rights->fg1, flag);
             QTest::keyClick(rights->Text1, Qt::Key_Return);
         }
     }
@@ -461,8 +461,9 @@ protected:
         type(rights->txtusername, "DESK");
         QTest::mouseClick(rights->cmgo, Qt::LeftButton);
         settle();
-        // Every area but the booking's (the first row) taken away.
-        for (int row = 2; row <= 7; ++row) takeAwayRights(rights, row);
+        // A user added has no rights: the manager gives him the booking's (the first
+        // row) alone.
+        setRights(rights, 1, 'Y');
         prompts.expectMessage(QStringLiteral("Data Saved"));
         click(rights, "cmdsave");
         EXPECT_EQ(rows("select actcode, allowview, allowadd, allowmod, allowdel from userperm "
@@ -911,14 +912,14 @@ protected:
         closeScreens();
         desk = nullptr;
         // Performed, approved where her report was approved, and printed where it
-        // was printed.
+        // left the laboratory: hers printed, his written to a PDF file.
         const QString states = QStringLiteral(
             "select tcode, isperf, ApprovedBy, isprnt from labtest where labno = ? order by "
             "booksno");
         EXPECT_EQ(rows(states, {woman.labno}),
                   (QStringList{"HB|Y|KESTRAL7|Y", "RBC|Y|KESTRAL7|Y", "MCH|Y|KESTRAL7|Y",
                                "SMR|Y|KESTRAL7|Y", "BIOP|Y|KESTRAL7|Y"}));
-        EXPECT_EQ(rows(states, {boy.labno}), (QStringList{"HB|Y||N", "URC|Y||N"}));
+        EXPECT_EQ(rows(states, {boy.labno}), (QStringList{"HB|Y||Y", "URC|Y||Y"}));
     }
 
     // Chooses tests in the department test picker, head by head, then F9.

@@ -329,12 +329,11 @@ protected:
         type(rights->txtusername, "TECH");
         QTest::mouseClick(rights->cmgo, Qt::LeftButton);
         settle();
-        // Performing tests and printing reports; nothing else.
+        // Performing tests and printing reports; nothing else (a user added has none).
         for (int row = 1; row < rights->fg1->rows(); ++row) {
             const QString area = rights->fg1->textMatrix(row, 1).trimmed();
-            if (area.isEmpty() || area == QLatin1String("PT") || area == QLatin1String("PR"))
-                continue;
-            takeAwayRights(rights, row);
+            if (area == QLatin1String("PT") || area == QLatin1String("PR"))
+                setRights(rights, row, 'Y');
         }
         prompts.expectMessage(QStringLiteral("Data Saved"));
         click(rights, "cmdsave");

@@ -16,6 +16,7 @@
 #include "app/labreport/LabReportServices.h"
 #include "app/labreport/TextLabReport.h"
 #include "app/labreport/testsupto.h"
+#include "app/printing/GraphicReportPdf.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwinView.h"
@@ -317,6 +318,33 @@ TEST_P(TextLabReportBothDatabases, LabNumbersCompareWithoutCaseAndPatientsPrintH
     lab.conn->execute("update labm set patno = 'M1' where pcode = 'P1'");
     labreport::PrintTextLabReport(false, "x", "x", {"M1"}, {}, false);
     EXPECT_EQ(printedLabNumbers(), (QStringList{"LB-0000005", "LB-0000001"}));
+}
+
+// From the preview the report is marked printed once its pages leave the window:
+// written to a PDF file, or mailed once the mail left.
+TEST_P(TextLabReportBothDatabases, ThePreviewMarksThePrintedTestsOnceThePagesLeaveIt) {
+    prompts.allowAnyMessage();
+    bool sends = false;
+    printing::reportMailer() = [&](const QString&) { return sends; };
+    results::resultServices().printTextLabReport(true, "LB-0000001", "LB-0000001", {}, {}, false);
+    printing::repwinView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(printed("LB-0000001"), "N");
+    view->convertToPDF(true);
+    EXPECT_EQ(printed("LB-0000001"), "N") << "a mail closed unsent sent nothing";
+    sends = true;
+    view->convertToPDF(true);
+    EXPECT_EQ(printed("LB-0000001"), "Y");
+    lab.conn->execute("update labtest set isprnt = 'N', PrintedOn = null");
+    EXPECT_FALSE(view->convertToPDF(false).isEmpty());
+    EXPECT_EQ(printed("LB-0000001"), "Y");
+    EXPECT_EQ(lab.number("select count(*) from labtest where labno = 'LB-0000001' and PrintedOn "
+                         "is null"),
+              0);
+    delete view;
+    printing::reportMailer() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextLabReportBothDatabases,

@@ -86,7 +86,7 @@ TEST_F(AboutDialogs, SoftwareInformationShowsWhatThisWorkstationUses) {
         EXPECT_EQ(text(dlg, "lblVersionCaption"), "VERSION");
         EXPECT_EQ(text(dlg, "lblVersion"), "31.8.1");
         EXPECT_EQ(text(dlg, "lblSchemaCaption"), "SCHEMA REVISION");
-        EXPECT_EQ(text(dlg, "lblSchemaRevision"), "1 (the database: none recorded)");
+        EXPECT_EQ(text(dlg, "lblSchemaRevision"), "2 (the database: none recorded)");
         EXPECT_EQ(text(dlg, "lblDevelopedBy"), "Developed By");
         EXPECT_FALSE(dlg.findChild<QLabel*>("lblDevelopedBy")->isHidden());
         EXPECT_FALSE(dlg.findChild<QLabel*>("lblPublisher")->isHidden());

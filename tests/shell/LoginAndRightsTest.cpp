@@ -2,20 +2,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <optional>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/LostCommit.h"
 #include "app/core/schema/SeedValues.h"
 #include "app/shell/LoginFrm.h"
 #include "app/shell/Rights.h"
+#include "app/shell/UserRecords.h"
 #include "platform/crypto/PasswordHash.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -342,6 +346,55 @@ TEST_F(Shell, TheHintNamesTheSeededLoginAndEnterLogsIn) {
     EXPECT_FALSE(login.quit);
 }
 
+// Five wrong tries in a row for one name, and the next try of that name waits,
+// shown in the window; another name does not. Nothing of the tries is stored.
+TEST_F(Shell, FiveWrongTriesInARowMakeTheNextTryOfThatNameWait) {
+    testsupport::ScriptedPrompter prompts;
+    core::app().errorLogFile = folder.file("Error.txt");
+    const QStringList users = core::RowsAsTexts(*conn, "select * from userrole", {});
+    shell::LoginFrm login;
+    login.show();
+    login.Text1->setText("O'Neil");
+    for (int i = 0; i < shell::LoginFrm::kFreeTries; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(login.Command1->isEnabled());
+        login.Text2->setText(QString("guess%1").arg(i));
+        prompts.expectMessage("Password doesnot match");
+        EXPECT_FALSE(login.tryLogin());
+    }
+    EXPECT_FALSE(login.Command1->isEnabled());
+    ASSERT_TRUE(login.lblWait->isVisible());
+    EXPECT_TRUE(login.lblWait->text().contains(
+        QRegularExpression("^Too many wrong tries. The next one in [1-5] seconds.$")))
+        << login.lblWait->text().toStdString();
+    // The right password waits too: nothing is asked of the database meanwhile.
+    login.Text2->setText("secret");
+    EXPECT_FALSE(login.tryLogin());
+    EXPECT_TRUE(login.isVisible());
+    // The names are told apart as the login compares them; another one goes on.
+    login.Text1->setText("kestral7");
+    EXPECT_TRUE(login.Command1->isEnabled());
+    EXPECT_FALSE(login.lblWait->isVisible());
+    login.Text1->setText(" o'neil ");
+    EXPECT_FALSE(login.Command1->isEnabled());
+
+    QFile log(folder.file("Error.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains(
+        "5 wrong tries in a row at the login for the user name O'Neil: the next one waits 5 "
+        "seconds"));
+    EXPECT_EQ(core::RowsAsTexts(*conn, "select * from userrole", {}), users);
+    EXPECT_FALSE(conn->tableExists("progLoginStat"));
+
+    // The wait is bounded: then the right password logs in.
+    QTRY_VERIFY_WITH_TIMEOUT(login.Command1->isEnabled(),
+                             (shell::LoginFrm::kRetryWaitSeconds + 3) * 1000);
+    EXPECT_FALSE(login.lblWait->isVisible());
+    login.Text1->setText("O'Neil");
+    login.Text2->setText("secret");
+    EXPECT_TRUE(login.tryLogin());
+}
+
 TEST_F(Shell, QuitEndsTheLogin) {
     shell::LoginFrm login;
     login.show();
@@ -359,10 +412,11 @@ TEST_F(Shell, ActionPermissionsFollowTheUsersRows) {
         int area, op;
         bool allowed;
     };
+    // Only a flag Y gives the right, as the rights screen shows it; no row, none.
     const C cases[] = {
         {shell::Masters, shell::View, true},      {shell::Masters, shell::Add, false},
-        {shell::Masters, shell::Modify, false},   {shell::Masters, shell::Delete, true},
-        {shell::TestLibrary, shell::View, false}, {shell::PerformTest, shell::Delete, true}};
+        {shell::Masters, shell::Modify, false},   {shell::Masters, shell::Delete, false},
+        {shell::TestLibrary, shell::View, false}, {shell::PerformTest, shell::Delete, false}};
     for (const C& c : cases) {
         SCOPED_TRACE(testing::Message() << c.area << "/" << c.op);
         EXPECT_EQ(shell::IsActionAllowed(c.area, c.op), c.allowed);

@@ -69,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(RightsEditors, AUserWithoutRowsShowsEveryRightAndSavingKeepsThem) {
+TEST_F(RightsEditors, AUserWithoutRowsShowsNoRightAndSavingWritesOnlyWhatWasChanged) {
     testsupport::ScriptedPrompter prompts;
     FRMSECROLE s;
     s.show();
@@ -81,23 +81,25 @@ TEST_F(RightsEditors, AUserWithoutRowsShowsEveryRightAndSavingKeepsThem) {
     EXPECT_TRUE(s.cmdsave->isEnabled());
     EXPECT_EQ(s.fg1->rows(), 10);
     EXPECT_EQ(s.fg1->textMatrix(5, 0), "Utilities");
-    EXPECT_EQ(gridRows(s), (QStringList{"AT:YYYY", "PT:YYYY", "TL:YYYY", "MA:YYYY", "UT:YYYY",
-                                        "PR:YYYY", "AC:YYYY"}));
+    EXPECT_EQ(gridRows(s), (QStringList{"AT:NNNN", "PT:NNNN", "TL:NNNN", "MA:NNNN", "UT:NNNN",
+                                        "PR:NNNN", "AC:NNNN"}));
+    typeFlag(s, 2, 2, 'y');  // Perform Test view
     prompts.expectMessage("Data Saved");
     QTest::mouseClick(s.cmdsave, Qt::LeftButton);
-    EXPECT_EQ(storedRights("ASHA"), (QStringList{"AC:YYYY", "AT:YYYY", "MA:YYYY", "PR:YYYY",
-                                                 "PT:YYYY", "TL:YYYY", "UT:YYYY"}));
+    EXPECT_EQ(storedRights("ASHA"), (QStringList{"PT:YNNN"}));
     loginAs("ASHA", "USER");
     for (int area = 0; area < 7; ++area)
         for (int op = 0; op < 4; ++op)
-            EXPECT_TRUE(shell::IsActionAllowed(area, op)) << area << "/" << op;
+            EXPECT_EQ(shell::IsActionAllowed(area, op),
+                      area == shell::PerformTest && op == shell::View)
+                << area << "/" << op;
 }
 
 TEST_F(RightsEditors, StoredFlagsIncludingUtilitiesComeBackAndEditedFlagsAreSaved) {
     testsupport::ScriptedPrompter prompts;
     conn->execute(
         "insert into userperm (username, actcode, allowview, allowadd, allowmod, allowdel) "
-        "values ('ASHA', 'ut', 'N', 'y', null, 'Y')");
+        "values ('ASHA', 'ut', 'N', 'y', '', 'Y')");
     conn->execute(
         "insert into userperm (username, actcode, allowview, allowadd, allowmod, allowdel) "
         "values ('ASHA', 'MA', 'Y', 'N', 'N', 'N')");
@@ -107,12 +109,12 @@ TEST_F(RightsEditors, StoredFlagsIncludingUtilitiesComeBackAndEditedFlagsAreSave
     s.txtusername->setText("ASHA");
     prompts.expectMessage("Action code ZZ not found ");
     s.go();
-    EXPECT_EQ(gridRows(s), (QStringList{"AT:YYYY", "PT:YYYY", "TL:YYYY", "MA:YNNN", "UT:NYNY",
-                                        "PR:YYYY", "AC:YYYY"}));
+    EXPECT_EQ(gridRows(s), (QStringList{"AT:NNNN", "PT:NNNN", "TL:NNNN", "MA:YNNN", "UT:NYNY",
+                                        "PR:NNNN", "AC:NNNN"}));
 
     typeFlag(s, 5, 2, 'y');  // Utilities view
     typeFlag(s, 4, 3, 'Y');  // Masters add
-    typeFlag(s, 1, 5, 'n');  // Accept Test delete
+    typeFlag(s, 1, 5, 'y');  // Accept Test delete
     // Anything but Y or N stays in the editor.
     s.fg1->setCurrent(2, 2);
     QTest::keyClick(s.fg1, 'x');
@@ -129,14 +131,16 @@ TEST_F(RightsEditors, StoredFlagsIncludingUtilitiesComeBackAndEditedFlagsAreSave
 
     prompts.expectMessage("Data Saved");
     EXPECT_TRUE(s.save());
-    EXPECT_EQ(storedRights("ASHA"), (QStringList{"AC:YYYY", "AT:YYYN", "MA:YYNN", "PR:YYYY",
-                                                 "PT:NYYY", "TL:YYYY", "UT:YYNY"}));
+    // Each right changed is written alone; what was not changed stays as stored.
+    // (The ZZ row's empty flags make its line empty.)
+    EXPECT_EQ(storedRights("ASHA"), (QStringList{"AT:NNNY", "MA:YYNN", "ut:YyY", ""}));
 
     FRMSECROLE again;
     again.txtusername->setText("ASHA");
+    prompts.expectMessage("Action code ZZ not found ");
     again.go();
-    EXPECT_EQ(gridRows(again), (QStringList{"AT:YYYN", "PT:NYYY", "TL:YYYY", "MA:YYNN", "UT:YYNY",
-                                            "PR:YYYY", "AC:YYYY"}));
+    EXPECT_EQ(gridRows(again), (QStringList{"AT:NNNY", "PT:NNNN", "TL:NNNN", "MA:YYNN", "UT:YYNY",
+                                            "PR:NNNN", "AC:NNNN"}));
 }
 
 TEST_F(RightsEditors, SaveWithoutAUserWritesNothing) {
@@ -150,7 +154,7 @@ TEST_F(RightsEditors, SaveWithoutAUserWritesNothing) {
 
 TEST_F(RightsEditors, AFailedRightsSaveLeavesTheStoredRowsAsTheyWere) {
     testsupport::ScriptedPrompter prompts;
-    // A table that refuses the Accounting row, the last of the seven.
+    // A table that refuses an Accounting row.
     conn->execute("drop table userperm");
     conn->execute(
         "create table userperm (username varchar(10), actcode char(2) check (actcode <> 'AC'), "
@@ -162,8 +166,10 @@ TEST_F(RightsEditors, AFailedRightsSaveLeavesTheStoredRowsAsTheyWere) {
     s.show();
     s.txtusername->setText("ASHA");
     s.go();
-    prompts.expectMessage("The database reported an error. The details are in the error log " +
-                          core::ErrorLogPath() + ".");
+    typeFlag(s, 4, 2, 'Y');  // Masters view, written first
+    typeFlag(s, 7, 2, 'Y');  // Accounting view, refused
+    prompts.expectMessage(
+        core::FailureMessage("The database did not take it; nothing of it was stored."));
     EXPECT_FALSE(s.save());
     EXPECT_TRUE(s.isVisible()) << "the screen stays open";
     EXPECT_EQ(storedRights("ASHA"), QStringList{"MA:NNNN"});

@@ -122,6 +122,44 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
         192);
 }
 
+// A database of an earlier version let a user without rights rows do everything:
+// the first start of this version writes his rights out, and a user added later
+// without rights has none.
+TEST_F(Startup, TheUsersOfAnEarlierDatabaseKeepTheirRightsAtTheFirstStartOfThisVersion) {
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage(noDatabaseQuestion(), ui::No);
+    loginWhenShown("KESTRAL7", "KESTRAL7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    auto rights = [](const char* user) {
+        return core::SharedConnection()
+            .query("select count(*) from userperm where username = ? and allowview = 'Y'",
+                   {QString::fromLatin1(user)})
+            .value(0)
+            .toDouble();
+    };
+    EXPECT_EQ(rights("PIKO4"), 0) << "a new database's plain user has none";
+    // The database as an earlier version left it, with a user of its own.
+    core::SharedConnection().execute("update Corvantis_schema set revision = 1");
+    core::SharedConnection().execute(
+        "insert into userrole (username, lpass, role) values ('BENCH', ?, 'USER')",
+        {shell::PasswordHash("bench1")});
+    TearDown();
+    shell::RegisterShellWindows();
+    loginWhenShown("KESTRAL7", "KESTRAL7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    EXPECT_EQ(rights("BENCH"), 7);
+    EXPECT_EQ(rights("PIKO4"), 0) << "still on the password the program came with";
+
+    core::SharedConnection().execute(
+        "insert into userrole (username, lpass, role) values ('LATER', ?, 'USER')",
+        {shell::PasswordHash("later1")});
+    TearDown();
+    shell::RegisterShellWindows();
+    loginWhenShown("KESTRAL7", "KESTRAL7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    EXPECT_EQ(rights("LATER"), 0);
+}
+
 TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage(noDatabaseQuestion(), ui::Yes);

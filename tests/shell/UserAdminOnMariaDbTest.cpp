@@ -46,6 +46,10 @@ protected:
             conn->execute(QString::fromUtf8(sql));
         conn->execute("insert into userrole (username, role, lpass) values ('ROOT', 'ADMIN', ?)",
                       {Value(shell::PasswordHash("root"))});
+        // An admin follows his rights rows: these give him the users screen.
+        conn->execute(
+            "insert into userperm (username, actcode, allowview, allowadd, allowmod, allowdel) "
+            "values ('ROOT', 'MA', 'Y', 'Y', 'Y', 'Y')");
         core::app().sharedConnection = conn;
         core::app().databaseType = "MYSQL";
         core::app().versionText = "31.8";
@@ -113,16 +117,20 @@ TEST_F(UserAdminOnMariaDb, UsersAndTheirRightsAreKeptOnTheServer) {
         s.show();
         s.txtusername->setText("LOCKED");
         s.go();
+        s.fg1->setTextMatrix(4, 2, "Y");  // Masters view
+        s.fg1->setTextMatrix(7, 2, "Y");  // Accounting view, refused
         // The driver's own words, naming the test's database, go to the error log.
-        prompts.expectMessage("The database reported an error. The details are in the error log " +
-                              core::ErrorLogPath() + ".");
+        prompts.expectMessage(
+            core::FailureMessage("The database did not take it; nothing of it was stored."));
         EXPECT_FALSE(s.save());
-        EXPECT_EQ(column("select actcode from userperm where username = 'LOCKED'"),
-                  QStringList{"MA"});
+        EXPECT_EQ(column("select concat(actcode, allowview) from userperm where username = "
+                         "'LOCKED'"),
+                  QStringList{"MAN"});
 
         shell::FRMSECROLE other;
         other.txtusername->setText("ROOT");
         other.go();
+        for (int row = 1; row <= 7; ++row) other.fg1->setTextMatrix(row, 2, "Y");
         prompts.expectMessage("Data Saved");
         EXPECT_TRUE(other.save());
         EXPECT_EQ(

@@ -8,6 +8,7 @@
 
 #include "UserAdminFixture.h"
 #include "app/core/schema/SeedValues.h"
+#include "app/shell/UserRecords.h"
 #include "app/shell/frmuserroletrans.h"
 #include "platform/crypto/PasswordHash.h"
 #include "support/ScriptedPrompter.h"
@@ -175,27 +176,25 @@ TEST_F(UsersEditor, LeavingTheNameBoxChecksTheNameAtOnce) {
     EXPECT_TRUE(screen->frameAdd->isVisible());
 }
 
-TEST_F(UsersEditor, APlainUserCannotMakeChangeOrRemoveAManager) {
+TEST_F(UsersEditor, AUserWithMastersRightsCannotAddUsersNorChangeAManager) {
     testsupport::ScriptedPrompter prompts;
     addUser("RAVI", "ravi", "USER");
-    loginAs("ASHA", "USER");  // no userperm rows: masters add, edit and delete allowed
+    conn->execute(
+        "insert into userperm (username, actcode, allowview, allowadd, allowmod, allowdel) "
+        "values ('ASHA', 'MA', 'Y', 'Y', 'Y', 'Y')");
+    loginAs("ASHA", "USER");
 
-    // Creating a manager or an admin.
-    for (int role : {frmuserroletrans::RoleManager, frmuserroletrans::RoleAdmin}) {
-        click("cmdnew");
-        screen->txtcode->setText("BOSS");
-        screen->txtRole->setCurrentIndex(role);
-        prompts.expectMessage(kNeedManager).expectMessage("Data not saved");
-        click("cmdok");
-        click("cmdcancel");
-    }
-    EXPECT_TRUE(column("select username from userrole where username = 'BOSS'").isEmpty());
+    prompts.expectMessage("Only a Manager can add users");
+    click("cmdnew");
+    EXPECT_FALSE(screen->frameOk->isVisible());
 
-    // Promoting a plain user.
+    // Promoting a plain user: the role is not his to change, even where the box is
+    // made to change.
     screen->loddata("RAVI");
     click("cmdedit");
+    EXPECT_FALSE(screen->txtRole->isEnabled());
     screen->txtRole->setCurrentIndex(frmuserroletrans::RoleManager);
-    prompts.expectMessage(kNeedManager).expectMessage("Data not saved");
+    prompts.expectMessage(shell::kManagerOnlyText).expectMessage("Data not saved");
     click("cmdok");
     click("cmdcancel");
     EXPECT_EQ(stored("role", "RAVI"), "USER");
@@ -207,7 +206,7 @@ TEST_F(UsersEditor, APlainUserCannotMakeChangeOrRemoveAManager) {
     EXPECT_FALSE(screen->frameOk->isVisible());
     EXPECT_EQ(stored("role", "KESTRAL7"), "MANAGER");
 
-    // A plain user still looks after plain users.
+    // He still keeps the details of plain users.
     screen->loddata("RAVI");
     click("cmdedit");
     screen->txtemail->setText("ravi@lab.test");
@@ -215,7 +214,7 @@ TEST_F(UsersEditor, APlainUserCannotMakeChangeOrRemoveAManager) {
     EXPECT_EQ(stored("emailid", "RAVI"), "ravi@lab.test");
 
     // With manager rights the same promotion goes through.
-    loginAs("KESTRAL7", "ADMIN");
+    loginAs("KESTRAL7", "MANAGER");
     click("cmdedit");
     screen->txtRole->setCurrentIndex(frmuserroletrans::RoleManager);
     click("cmdok");
@@ -230,13 +229,22 @@ TEST_F(UsersEditor, RightsOfTheScreenAreAskedBeforeAddAndEdit) {
     loginAs("ASHA", "USER");
     prompts.expectMessage("Sorry, You Don't Have The Power To Add New User");
     click("cmdnew");
-    screen->loddata("ASHA");
+    screen->loddata("KESTRAL7");
     prompts.expectMessage("Sorry, You Don't Have The Power To Edit New User");
     click("cmdedit");
     EXPECT_FALSE(screen->frameOk->isVisible());
+    // His own row opens for his password alone.
+    screen->loddata("ASHA");
+    click("cmdedit");
+    ASSERT_TRUE(screen->frameOk->isVisible());
+    EXPECT_TRUE(screen->txtpass->isEnabled());
+    EXPECT_TRUE(screen->txtoldpass->isVisible());
+    EXPECT_FALSE(screen->txtemail->isEnabled());
 }
 
-TEST_F(UsersEditor, StoredRolesAndAllowEditAreShownAndKept) {
+// A save writes only what its user changed: a role or a flag as stored stays as
+// stored where he changed nothing.
+TEST_F(UsersEditor, StoredRolesAndAllowEditAreShownAndKeptUnlessChanged) {
     testsupport::ScriptedPrompter prompts;
     conn->execute(
         "insert into userrole (username, role, isallowedit) values ('ROOT', 'ADMIN', 'N')");
@@ -247,21 +255,29 @@ TEST_F(UsersEditor, StoredRolesAndAllowEditAreShownAndKept) {
         const char* user;
         int entry;
         bool allowEdit;
-        const char* savedRole;
-        const char* savedAllowEdit;
+        const char* role;
+        const char* allowEditStored;
+        const char* changedRole;
     };
-    const Case cases[] = {{"ROOT", frmuserroletrans::RoleAdmin, false, "ADMIN", "N"},
-                          {"LEAD", frmuserroletrans::RoleManager, true, "MANAGER", "Y"},
-                          {"ODD", frmuserroletrans::RoleUser, true, "USER", "Y"}};
+    const Case cases[] = {{"ROOT", frmuserroletrans::RoleAdmin, false, "ADMIN", "N", "USER"},
+                          {"LEAD", frmuserroletrans::RoleManager, true, " manager ", "", "USER"},
+                          {"ODD", frmuserroletrans::RoleUser, true, "CLERK", "", "MANAGER"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
         screen->loddata(c.user);
         EXPECT_EQ(screen->txtRole->currentIndex(), c.entry);
         EXPECT_EQ(screen->chkallowedit->isChecked(), c.allowEdit);
         click("cmdedit");
+        screen->txtemail->setText("x@lab.test");
         click("cmdok");
-        EXPECT_EQ(stored("role", c.user), c.savedRole);
-        EXPECT_EQ(stored("isallowedit", c.user), c.savedAllowEdit);
+        EXPECT_EQ(stored("role", c.user), c.role);
+        EXPECT_EQ(stored("isallowedit", c.user), c.allowEditStored);
+        click("cmdedit");
+        screen->txtRole->setCurrentIndex(c.entry == frmuserroletrans::RoleUser
+                                             ? frmuserroletrans::RoleManager
+                                             : frmuserroletrans::RoleUser);
+        click("cmdok");
+        EXPECT_EQ(stored("role", c.user), c.changedRole);
     }
 }
 

@@ -446,7 +446,11 @@ TEST_F(DepartmentMaster, TheDigitalSignatoryWindowSetsThePreviewOnlyWhenItStored
 
 TEST_F(DepartmentMaster, ThePrintedSignatureNeedsAManagerOrTheSettingsPassword) {
     conn->execute("insert into dept (code, name) values ('A1', 'Alpha')");
+    // A user who keeps the departments, without manager rights.
     core::app().currentUserRole = "USER";
+    conn->execute(
+        "insert into userperm (username, actcode, allowview, allowadd, allowmod, allowdel) "
+        "values ('ANNA', 'MA', 'Y', 'Y', 'Y', 'Y')");
     core::SettingsCachePtr()->add(std::make_shared<syprop>("sysetpwd", "LABPASS"), "sysetpwd");
     ScriptedPrompter prompts;
     FrmDepartmentMaster s;

@@ -93,6 +93,9 @@ protected:
         }
         core::app().sharedConnection = conn_;
         core::app().errorLogFile = folder_.file(QStringLiteral("Error.txt"));
+        // The manager, whom the rights let through wherever the start-up wired them.
+        core::app().currentUserName = QStringLiteral("ANNA");
+        core::app().currentUserRole = QStringLiteral("MANAGER");
         core::EnsureSchema();
         core::DefineLabSettings();
         core::LoadSettings();

@@ -28,6 +28,6 @@ TEST_F(TestLibServicesTest, StartUpHandsTheLibraryTheUsersRights) {
     EXPECT_FALSE(testlib::LibraryActionAllowed(tl, testlib::kAdd));
     EXPECT_TRUE(testlib::LibraryActionAllowed(tl, testlib::kModify));
     EXPECT_FALSE(testlib::LibraryActionAllowed(tl, testlib::kDelete));
-    // No row for the booking area: everything allowed there.
-    EXPECT_TRUE(testlib::LibraryActionAllowed(testlib::kAcceptTestArea, testlib::kDelete));
+    // No row for the booking area: nothing allowed there.
+    EXPECT_FALSE(testlib::LibraryActionAllowed(testlib::kAcceptTestArea, testlib::kView));
 }

@@ -8,8 +8,10 @@ namespace core {
 
 // The revision of the layout this program brings a database to. It grows with
 // every program version whose schema step writes what an older program would
-// write wrongly (the carried stock, which an older program does not move).
-constexpr int kSchemaRevision = 1;
+// write wrongly (1: the carried stock, which an older program does not move; 2: a
+// user's rights are his rights rows alone, where an older program gave a user
+// without them every right).
+constexpr int kSchemaRevision = 2;
 
 // "Corvantis_schema": the revision a database was brought to, and the claim of the
 // workstation bringing it there. Row 'REVISION': `revision` and the program
