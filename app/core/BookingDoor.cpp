@@ -4,6 +4,7 @@
 
 #include "Conversions.h"
 #include "ReadsTogether.h"
+#include "TextUtilities.h"
 #include "platform/db/DbError.h"
 #include "schema/LabNumberTables.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 // Lab numbers a statement names at most.
 constexpr int kPerStatement = 500;
-
-QString keyOf(const QString& labno) {
-    return labno.trimmed().toUpper();
-}
 
 QString marks(qsizetype n) {
     QStringList m;
@@ -80,8 +77,8 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         s.labno = l;
         s.values.resize(columns.size());
         states.push_back(s);
-        if (!placeOf.contains(keyOf(l))) {
-            placeOf.insert(keyOf(l), qsizetype(states.size()) - 1);
+        if (!placeOf.contains(TrimUpper(l))) {
+            placeOf.insert(TrimUpper(l), qsizetype(states.size()) - 1);
             distinct << l;
         }
     }
@@ -104,16 +101,17 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         const auto in = [&](const char* table) {
             return LabNumberColumn(QLatin1String(table)) + numbers;
         };
-        const int booking = together.addLocking(QStringLiteral("labm"), bookingColumns,
-                                                bookingKinds.constData(), in("labm"), p,
-                                                SaveLock::waitSeconds());
-        const int approval = together.addLocking(
-            QStringLiteral("Lab_Approval_Selection_Details"),
-            QStringLiteral("labno, ApprovalUser, Status"), "ttt",
-            in("Lab_Approval_Selection_Details"), p, SaveLock::waitSeconds());
-        const int heads = together.addLocking(
-            QStringLiteral("Lab_Approval_Request"), QStringLiteral("labno, TestLibcode, Status, AppReqd"),
-            "ttnn", in("Lab_Approval_Request"), p, SaveLock::waitSeconds());
+        const int booking =
+            together.addLocking(QStringLiteral("labm"), bookingColumns, bookingKinds.constData(),
+                                in("labm"), p, SaveLock::waitSeconds());
+        const int approval =
+            together.addLocking(QStringLiteral("Lab_Approval_Selection_Details"),
+                                QStringLiteral("labno, ApprovalUser, Status"), "ttt",
+                                in("Lab_Approval_Selection_Details"), p, SaveLock::waitSeconds());
+        const int heads =
+            together.addLocking(QStringLiteral("Lab_Approval_Request"),
+                                QStringLiteral("labno, TestLibcode, Status, AppReqd"), "ttnn",
+                                in("Lab_Approval_Request"), p, SaveLock::waitSeconds());
         if (reads & Results)
             pages.add(together, QLatin1Char('(') + marks(part.size()) + QLatin1Char(')'), p, true,
                       SaveLock::waitSeconds());
@@ -128,7 +126,7 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
             }
         }
         auto stateOf = [&](const base::Value& labno) -> BookingState* {
-            const auto at = placeOf.constFind(keyOf(ToStr(labno)));
+            const auto at = placeOf.constFind(TrimUpper(ToStr(labno)));
             return at == placeOf.constEnd() ? nullptr : &states[size_t(*at)];
         };
         for (db::Recordset& rs = together.rows(booking); !rs.eof(); rs.moveNext()) {
@@ -154,14 +152,14 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         reads & Results ? pages.finish(conn_) : QHash<QString, ResultPage>();
     // A lab number given twice gets the state read once.
     for (BookingState& s : states) {
-        const BookingState& read = states[size_t(placeOf.value(keyOf(s.labno)))];
+        const BookingState& read = states[size_t(placeOf.value(TrimUpper(s.labno)))];
         if (&read != &s) {
             const QString given = s.labno;
             s = read;
             s.labno = given;
         }
         if (reads & Results) {
-            s.page = pagesRead.value(keyOf(s.labno));
+            s.page = pagesRead.value(TrimUpper(s.labno));
             s.page.labno = s.labno;
             s.results = s.page.version();
         }

@@ -6,6 +6,7 @@
 
 #include "Conversions.h"
 #include "ReadsTogether.h"
+#include "TextUtilities.h"
 
 namespace core {
 
@@ -17,10 +18,6 @@ constexpr QChar kNameSeparator(0x1f);
 constexpr QChar kRowSeparator(0x1e);
 // Lab numbers a statement names at most.
 constexpr int kPerStatement = 500;
-
-QString keyOf(const QString& text) {
-    return text.trimmed().toUpper();
-}
 
 QString placeLetter(PagePlace place) {
     switch (place) {
@@ -130,7 +127,7 @@ const ResultPagePart* FindPagePart(PagePlace place, const QString& column) {
 
 QString PagePartName(const ResultPagePart& part, const QString& code) {
     QString name = placeLetter(part.place) + kNameSeparator;
-    if (ofTest(part.place)) name += keyOf(code) + kNameSeparator;
+    if (ofTest(part.place)) name += TrimUpper(code) + kNameSeparator;
     return name + QString::fromLatin1(part.column).toUpper();
 }
 
@@ -177,8 +174,8 @@ QString PageDocumentText(const QByteArray& bytes) {
 
 QString PageCultureRow(const QString& cultfld, double cultsno, const QString& cultval,
                        const QString& medcode) {
-    return keyOf(cultfld) + kNameSeparator + QString::number(cultsno) + kNameSeparator + cultval +
-           kNameSeparator + keyOf(medcode);
+    return TrimUpper(cultfld) + kNameSeparator + QString::number(cultsno) + kNameSeparator +
+           cultval + kNameSeparator + TrimUpper(medcode);
 }
 
 QString PageCultureText(QStringList rows) {
@@ -197,7 +194,7 @@ QStringList ResultPage::codes() const {
 
 RecordTexts ResultPage::partsOf(const QString& code) const {
     RecordTexts out;
-    const QString key = keyOf(code);
+    const QString key = TrimUpper(code);
     for (const auto& [name, text] : texts.fields())
         if (PagePartCode(name) == key) out.set(name, text);
     return out;
@@ -263,12 +260,12 @@ void ResultPageReads::add(ReadsTogether& reads, const QString& labnoMarks, const
 
 void ResultPageReads::take(ReadsTogether& reads) {
     const auto put = [this](const QString& labno, const QString& name, const QString& text) {
-        QStringList& texts = collected_[keyOf(labno)][name];
+        QStringList& texts = collected_[TrimUpper(labno)][name];
         if (!texts.contains(text)) texts << text;
     };
     const auto code = [this](const QString& labno, const QString& c) {
-        QStringList& codes = codes_[keyOf(labno)];
-        if (!codes.contains(keyOf(c))) codes << keyOf(c);
+        QStringList& codes = codes_[TrimUpper(labno)];
+        if (!codes.contains(TrimUpper(c))) codes << TrimUpper(c);
     };
     const auto tests = columnParts(PagePlace::TestRow);
     const ResultPagePart& culture = *FindPagePart(PagePlace::Culture, QStringLiteral("culture"));
@@ -286,7 +283,7 @@ void ResultPageReads::take(ReadsTogether& reads) {
         for (db::Recordset& rs = reads.rows(a.cultures); !rs.eof(); rs.moveNext()) {
             const QString labno = ToStr(rs.value(0)), tcode = ToStr(rs.value(1));
             code(labno, tcode);
-            cultureRows[keyOf(labno)][keyOf(tcode)] << PageCultureRow(
+            cultureRows[TrimUpper(labno)][TrimUpper(tcode)] << PageCultureRow(
                 ToStr(rs.value(2)), ToDbl(rs.value(3)), ToStr(rs.value(4)), ToStr(rs.value(5)));
         }
         for (auto l = cultureRows.cbegin(); l != cultureRows.cend(); ++l)
@@ -300,11 +297,11 @@ void ResultPageReads::take(ReadsTogether& reads) {
             for (db::Recordset& rs = reads.rows(read); !rs.eof(); rs.moveNext()) {
                 const QString labno = ToStr(rs.value(0));
                 // The first row, as every reader of a booking takes it.
-                if (first.contains(keyOf(labno))) continue;
-                first.insert(keyOf(labno));
-                if (place == PagePlace::Booking) booked_.insert(keyOf(labno), true);
+                if (first.contains(TrimUpper(labno))) continue;
+                first.insert(TrimUpper(labno));
+                if (place == PagePlace::Booking) booked_.insert(TrimUpper(labno), true);
                 for (size_t i = 0; i < parts.size(); ++i)
-                    collected_[keyOf(labno)][PagePartName(*parts[i])] =
+                    collected_[TrimUpper(labno)][PagePartName(*parts[i])] =
                         QStringList{PagePartText(*parts[i], rs.value(int(i) + 1))};
             }
         }
@@ -321,8 +318,8 @@ QHash<QString, ResultPage> ResultPageReads::finish(db::Connection& conn) {
                      a.labnoIn,
                  a.params);
              !rs.eof(); rs.moveNext()) {
-            QStringList& texts =
-                collected_[keyOf(ToStr(rs.value(0)))][PagePartName(document, ToStr(rs.value(1)))];
+            QStringList& texts = collected_[TrimUpper(ToStr(rs.value(0)))]
+                                           [PagePartName(document, ToStr(rs.value(1)))];
             const QString text = PagePartText(document, rs.value(2));
             if (!texts.contains(text)) texts << text;
         }
@@ -355,8 +352,8 @@ std::vector<ResultPage> ReadResultPages(const QStringList& labnos, db::Connectio
     QStringList distinct;
     QSet<QString> seen;
     for (const QString& l : labnos)
-        if (!seen.contains(keyOf(l))) {
-            seen.insert(keyOf(l));
+        if (!seen.contains(TrimUpper(l))) {
+            seen.insert(TrimUpper(l));
             distinct << l;
         }
     ResultPageReads pageReads;
@@ -372,7 +369,7 @@ std::vector<ResultPage> ReadResultPages(const QStringList& labnos, db::Connectio
     const QHash<QString, ResultPage> read = pageReads.finish(conn);
     std::vector<ResultPage> pages;
     for (const QString& l : labnos) {
-        ResultPage page = read.value(keyOf(l));
+        ResultPage page = read.value(TrimUpper(l));
         page.labno = l;
         pages.push_back(std::move(page));
     }

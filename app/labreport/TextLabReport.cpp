@@ -604,6 +604,8 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
         p = std::make_unique<printing::printclass>();
     p->PrintPgFTOnLastPage = true;
     p->PRINHEADER = false;
+    // The report printer of Printer Configuration, in print and from the preview.
+    p->printerRole = printing::PrinterRole::Report;
     p->pglen = Rounded(core::ToDbl(base::Value(Rv("lbpght"))) * 6);
     p->sytop = Rounded(core::ToDbl(base::Value(Rv("lbtopmrgn"))) * 6);
     p->syleft = Rounded(core::ToDbl(base::Value(Rv("lblftmrgn"))) * 10);

@@ -172,12 +172,25 @@ void repwinView::Command4_Click() {
     showPage(page_ - 1);
 }
 
+std::unique_ptr<RolePrinting> repwinView::printingOn() const {
+    if (!report_->printerRole) return nullptr;
+    auto on = std::make_unique<RolePrinting>(*report_->printerRole);
+    if (!chosenPrinter_.isEmpty()) on->choose(chosenPrinter_);
+    return on;
+}
+
 void repwinView::Command6_Click() {
+    const auto on = printingOn();
     const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
-    if (!chosen.isEmpty()) ui::ProgramPrinter::select(chosen);
+    if (chosen.isEmpty()) return;
+    // This window prints there, whatever its kind's printer; and, as everywhere,
+    // the choice is the program's printer from now on.
+    if (on) chosenPrinter_ = chosen;
+    RolePrinting::userChose(chosen);
 }
 
 void repwinView::cmdDraftPrev_Click() {
+    const auto on = printingOn();
     frmDosEDit preview(this);
     preview.Coll = report_->collline;
     preview.load();
@@ -190,7 +203,7 @@ namespace {
 // says so.
 const QString kNoCopies = QStringLiteral("Enter the number of copies to print (1 or more).");
 
-const QString kNoPrinterToPrint =
+const QString kNoPrinterInstalled =
     QStringLiteral("No printer is added. Please add a printer in the system's printer settings ");
 
 }  // namespace
@@ -216,6 +229,7 @@ bool repwinView::outputRefused() {
 
 void repwinView::PrintCurrentForm() {
     if (outputRefused()) return;
+    const auto on = printingOn();
     if (printOnce(PrintedPage(*report_, page_))) leftTheWindow();
 }
 
@@ -235,7 +249,8 @@ bool repwinView::printOnce(const QByteArray& page) {
 bool repwinView::printerTakesPages() {
     const QString printer = ui::ProgramPrinter::effectiveName();
     if (printer.isEmpty()) {
-        ui::msgBox(kNoPrinterToPrint);
+        // A kind of print with a printer of its own says which one is missing.
+        ui::msgBox(report_->printerRole ? RolePrinting::noPrinterMessage() : kNoPrinterInstalled);
         return false;
     }
     // A raw text queue would print the page's PDF bytes as text: the text of the
@@ -248,6 +263,7 @@ bool repwinView::printerTakesPages() {
 
 void repwinView::command1_Click() {
     if (outputRefused()) return;
+    const auto on = printingOn();
     if (!printerTakesPages()) return;
     for (;;) {
         try {
@@ -275,6 +291,7 @@ void repwinView::command1_Click() {
 
 void repwinView::prntall_Click() {
     if (outputRefused()) return;
+    const auto on = printingOn();
     if (!printerTakesPages()) return;
     // Each page with its own copies; more than one copy of a page holds for the
     // pages after it too. Nothing prints while one page would print no copy.
@@ -299,6 +316,7 @@ void repwinView::prntall_Click() {
 
 void repwinView::cmdDraft_Click() {
     if (outputRefused()) return;
+    const auto on = printingOn();
     const std::optional<TextPrintOptions> options = draftPrintOptionsAsker()();
     if (!options) return;
     // The lines go out once, in the text printer's own encoding and line ends.

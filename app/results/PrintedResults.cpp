@@ -2,8 +2,10 @@
 
 #include <QHash>
 
+#include "ResultPageTexts.h"
 #include "ResultSave.h"
 #include "app/core/Conversions.h"
+#include "app/core/ShownRecord.h"
 
 namespace results {
 
@@ -15,6 +17,17 @@ QString dayText(const base::DateTime& d) {
 
 QString printedOn(const base::DateTime& d) {
     return d.isZero() ? QString() : QStringLiteral(" on ") + dayText(d);
+}
+
+// Whether the user changed what the printed report says of the field since the page
+// showed it. The performed flag a page sets on a result it shows is no change of
+// what was printed.
+bool resultChangedFromShown(const TESTCAPS& f) {
+    const QString performed = core::PagePartName(
+        *core::FindPagePart(core::PagePlace::TestRow, QStringLiteral("ISPERF")), f.FLDNAME);
+    for (const QString& name : core::ShownRecord::changedIn(f.shownTexts, FieldPageTexts(f)))
+        if (name != performed) return true;
+    return false;
 }
 
 }  // namespace
@@ -49,7 +62,7 @@ PrintedChange PrintedResultsChanged(const std::vector<const TESTCAPS*>& fields,
         }
         const QHash<QString, base::DateTime>& rows = printedOf[lab];
         const auto row = rows.constFind(f->FLDNAME.trimmed().toUpper());
-        if (row == rows.constEnd() || !ResultDiffersFromStored(*f, conn)) continue;
+        if (row == rows.constEnd() || !resultChangedFromShown(*f)) continue;
         if (!out.labnos.contains(f->labno.trimmed())) out.labnos << f->labno.trimmed();
         if (!row->isZero() && (out.latest.isZero() || out.latest < *row)) out.latest = *row;
     }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -18,13 +19,16 @@
 #include "app/labreport/testsupto.h"
 #include "app/printing/GraphicReportPdf.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwinView.h"
 #include "app/results/ResultServices.h"
 #include "app/shell/LabReportMenus.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/ProgramPrinter.h"
+#include "support/PageWindowDraft.h"
 #include "support/PrivateCups.h"
+#include "support/WhenShown.h"
 
 using labreporttest::ReportDatabase;
 using labreporttest::SetReportSetting;
@@ -172,6 +176,55 @@ TEST_F(TextLabReport, ThePrintersQueueGetsTheGoldenBytesAndARefusedJobMarksNothi
     EXPECT_FALSE(prompts.pending());
     EXPECT_EQ(printed("LB-0000001"), "N");
     EXPECT_EQ(printed("LB-0000003"), "N");
+}
+
+// The Draft report prints on the report printer of Printer Configuration, from
+// the print window and from the preview's Draft printing, not on the printer the
+// program printed on last; with none set the window says where it goes instead.
+TEST_F(TextLabReport, TheDraftReportPrintsOnTheReportPrinterOfPrinterConfiguration) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString reports = QStringLiteral("corvlabreports"), other = QStringLiteral("corvdesk");
+    for (const QString& q : {reports, other})
+        ASSERT_TRUE(cups.addRawQueue(q)) << cups.reason().toStdString();
+    testsupport::CreateDeclaredTables({"printset"});
+    lab.conn->execute("insert into printset (printer1, printer2) values (?, ?)", {other, reports});
+    ui::ProgramPrinter::select(other);
+    struct Back {
+        ~Back() { ui::ProgramPrinter::followDefault(); }
+    } back;
+    printing::textPrintOptionsAsker() = &printing::fileName::ask;
+    QString current, notice;
+    const auto answer = [&] {
+        testsupport::whenShown("fileName", [&](QWidget* d) {
+            current = d->findChild<QLabel*>("Label8")->text();
+            auto* n = d->findChild<QLabel*>("lblPrinterNotice");
+            notice = n->isVisible() ? n->text() : QString();
+            QTest::mouseClick(d->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+        });
+    };
+    answer();
+    results::resultServices().printTextLabReport(false, "LB-0000003", "LB-0000003", {}, {}, false);
+    EXPECT_EQ(current, "Current Printer :" + reports);
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(cups.jobs(reports, 1).size(), 1u);
+    EXPECT_EQ(printed("LB-0000003"), "Y");
+
+    results::resultServices().printTextLabReport(true, "LB-0000003", "LB-0000003", {}, {}, false);
+    ASSERT_TRUE(testsupport::DraftPrintOpenPageWindow());
+    EXPECT_EQ(cups.jobs(reports, 2).size(), 2u);
+    EXPECT_EQ(cups.jobs(other, 0, 500).size(), 0u);
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), other);
+
+    lab.conn->execute("update printset set printer2 = ''");
+    answer();
+    results::resultServices().printTextLabReport(false, "LB-0000003", "LB-0000003", {}, {}, false);
+    EXPECT_EQ(current, "Current Printer :" + other);
+    EXPECT_EQ(notice,
+              "No report printer is set in Utilities > Miscellaneous > Printer Configuration; "
+              "this print goes to " +
+                  other + ".");
+    EXPECT_EQ(cups.jobs(other, 1).size(), 1u);
 }
 
 TEST_F(TextLabReport, ALabNumberPrintedInARangeGivesTheLinesItGivesAlone) {

@@ -311,24 +311,24 @@ TEST_P(ResultAsRead, AReportPrintedAtAnotherDeskSinceThePageWasReadIsNotChangedU
     page.fields[0]->tval = "0.95";
     core::app().currentUserName = "bench";
     insert("userrole", {{"username", "bench"}, {"role", "USER"}, {"isallowedit", "N"}});
-    EXPECT_EQ(results::SaveLabResults("L1", page.fields, {1, 2, 3}, page.info, deskB.get(), nullptr,
+    EXPECT_EQ(results::SaveLabResults("L1", page.fields, {1, 2, 3}, page.info, page.shown, deskB.get(), nullptr,
                                       true),
               results::SaveOutcome::PrintedNotAllowed);
     exec("update userrole set isallowedit = 'Y'");
-    EXPECT_EQ(results::SaveLabResults("L1", page.fields, {1, 2, 3}, page.info, deskB.get(), nullptr,
+    EXPECT_EQ(results::SaveLabResults("L1", page.fields, {1, 2, 3}, page.info, page.shown, deskB.get(), nullptr,
                                       false),
               results::SaveOutcome::PrintedNotAgreed);
     EXPECT_EQ(stored("L1", "FT4", "tval"), "0.85");
     // A change of a result not printed needs no question.
     page.fields[0]->tval = "0.85";
     page.fields[2]->tval = "fasting";
-    EXPECT_EQ(results::SaveLabResults("L1", page.fields, {1, 2, 3}, page.info, deskB.get(), nullptr,
+    EXPECT_EQ(results::SaveLabResults("L1", page.fields, {1, 2, 3}, page.info, page.shown, deskB.get(), nullptr,
                                       false),
               results::SaveOutcome::Saved);
     EXPECT_EQ(stored("L1", "NOTE", "tval"), "fasting");
     page.fields[0]->tval = "0.95";
     EXPECT_EQ(
-        results::SaveLabResults("L1", page.fields, {1}, page.info, deskB.get(), nullptr, true),
+        results::SaveLabResults("L1", page.fields, {1}, page.info, page.shown, deskB.get(), nullptr, true),
         results::SaveOutcome::Saved);
     EXPECT_EQ(stored("L1", "FT4", "tval"), "0.95");
 

@@ -357,7 +357,8 @@ TEST_P(Worksheet, AMemberOfACompositeShowsItsCompositePatientWise) {
 
 TEST_P(Worksheet, TypedValuesAreCommittedMarkedAndSavedInOneGo) {
     test("SH", "Differential", "H1", 0, {{"TestType", "SUB HEADING"}});
-    insert("labtest", {{"labno", "L1"}, {"tcode", "SH"}, {"bcode", "SH"}, {"isperf", "N"}});
+    insert("labtest",
+           {{"labno", "L1"}, {"tcode", "SH"}, {"bcode", "SH"}, {"isperf", "N"}, {"isprnt", "N"}});
     exec("update labtest set tval = '45' where labno = 'L1' and tcode = 'PCV'");
     frmgridperform* w = shown();
     // Typing on a text cell opens the box with the key alone, in place of the value.
