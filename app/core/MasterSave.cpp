@@ -36,11 +36,8 @@ RecordTexts ReadRowTexts(db::Connection& conn, const QString& sql, const db::Par
     return row;
 }
 
-SavedBy MasterSavedBy(const QString& what, const QString& key,
-                      std::function<RecordTexts(db::Connection&)> read, SavedWork work) {
-    return {what, [key] { return key; },
-            [read = std::move(read)](db::Connection& c) { return TextsOf(read(c)); }, nullptr,
-            work};
+SavedBy MasterSavedBy(const QString& what, const QString& key, SavedWork work) {
+    return {what, [key] { return key; }, nullptr, work};
 }
 
 void RefuseGone(const QString& message) {

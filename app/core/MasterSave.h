@@ -46,12 +46,10 @@ QString KeyText(const QString& code);
 RecordTexts ReadRowTexts(db::Connection& conn, const QString& sql, const db::Params& params,
                          const QStringList& names);
 
-// How a master's save finds out whether a commit whose answer was lost is stored: by
-// its record read again (`read`), named as its user knows it ("the department",
+// What a master's save is named by where the answer to its commit was lost (its own
+// mark then tells whether it is stored): as its user knows it ("the department",
 // "department HA").
-SavedBy MasterSavedBy(const QString& what, const QString& key,
-                      std::function<RecordTexts(db::Connection&)> read,
-                      SavedWork work = SavedWork::Saving);
+SavedBy MasterSavedBy(const QString& what, const QString& key, SavedWork work = SavedWork::Saving);
 
 // Runs the work of a master's save: again from its start where the server ended it
 // for another desk's save at the same moment (SaveAgainOnConflict), in one

@@ -32,12 +32,6 @@ bool rowStored(db::Connection& conn, const QString& table, const QString& code) 
                 .eof();
 }
 
-// The row as the database holds it, all of its columns: what a lost commit's answer
-// is found out by.
-QStringList rowAsTexts(db::Connection& conn, const QString& table, const QString& code) {
-    return core::RowsAsTexts(conn, rowSql(table), {base::Value(core::KeyText(code))});
-}
-
 // Writes the row in the save's transaction, under the save lock.
 void writeRow(db::Connection& conn, const MasterRowEdit& e) {
     if (e.adding) {
@@ -58,22 +52,16 @@ void writeRow(db::Connection& conn, const MasterRowEdit& e) {
                        {base::Value(core::KeyText(e.code))}, &conn);
 }
 
-core::SavedBy rowSavedBy(const MasterRowEdit& e, const QString& linksTable = {}) {
-    return {QStringLiteral("the record"),
-            [code = e.code] { return QStringLiteral("the code ") + code.trimmed(); },
-            [table = e.table, code = e.code, linksTable](db::Connection& c) {
-                QStringList rows = rowAsTexts(c, table, code);
-                if (!linksTable.isEmpty()) rows << rowAsTexts(c, linksTable, code);
-                return rows;
-            },
-            nullptr, core::SavedWork::Saving};
+core::SavedBy recordSavedBy(const QString& code, core::SavedWork work = core::SavedWork::Saving) {
+    return core::MasterSavedBy(QStringLiteral("the record"),
+                               QStringLiteral("the code ") + code.trimmed(), work);
 }
 
 }  // namespace
 
 void SaveMasterRow(const MasterRowEdit& edit, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
-    core::SaveMasterRecord(conn, rowSavedBy(edit), [&] { writeRow(conn, edit); });
+    core::SaveMasterRecord(conn, recordSavedBy(edit.code), [&] { writeRow(conn, edit); });
 }
 
 QStringList ProConsultants(const QString& pro, db::Connection* connArg) {
@@ -112,7 +100,7 @@ void SaveProMaster(const MasterRowEdit& edit, const QStringList& consultantsShow
         shownLinks.setCaption(field, QStringLiteral("the consultant ") + core::LineOfField(field));
         if (!shownLinks.texts().find(field)) shownLinks.show(field, QString());
     }
-    core::SaveMasterRecord(conn, rowSavedBy(edit, QStringLiteral("protr")), [&] {
+    core::SaveMasterRecord(conn, recordSavedBy(edit.code), [&] {
         writeRow(conn, edit);
         const QString code = core::KeyText(edit.code);
         core::RecordTexts stored;
@@ -137,19 +125,7 @@ void SaveProMaster(const MasterRowEdit& edit, const QStringList& consultantsShow
 void DeleteMasterRecord(const QStringList& tables, const QString& code, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const base::Value key(core::KeyText(code));
-    core::SavedBy by{QStringLiteral("the record"),
-                     [code] { return QStringLiteral("the code ") + code.trimmed(); },
-                     [&tables, key](db::Connection& c) {
-                         QStringList rows;
-                         for (const QString& t : tables)
-                             rows << core::RowsAsTexts(c,
-                                                       QStringLiteral("select * from ") + t +
-                                                           QStringLiteral(" where code = ?"),
-                                                       {key});
-                         return rows;
-                     },
-                     nullptr, core::SavedWork::Deleting};
-    core::SaveMasterRecord(conn, by, [&] {
+    core::SaveMasterRecord(conn, recordSavedBy(code, core::SavedWork::Deleting), [&] {
         for (const QString& t : tables)
             conn.execute(QStringLiteral("delete from ") + t + QStringLiteral(" where code = ?"),
                          {key});
@@ -159,14 +135,8 @@ void DeleteMasterRecord(const QStringList& tables, const QString& code, db::Conn
 void SaveMasterGridRows(const QString& table, const std::vector<MasterGridRow>& rows,
                         db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
-    core::SavedBy by{QStringLiteral("the rows"),
-                     [] { return QStringLiteral("the rows of the grid"); },
-                     [&](db::Connection& c) {
-                         QStringList all;
-                         for (const MasterGridRow& r : rows) all << rowAsTexts(c, table, r.code);
-                         return all;
-                     },
-                     nullptr, core::SavedWork::Saving};
+    const core::SavedBy by =
+        core::MasterSavedBy(QStringLiteral("the rows"), QStringLiteral("the rows of the grid"));
     core::SaveMasterRecord(conn, by, [&] {
         for (const MasterGridRow& r : rows) {
             const core::RecordTexts stored = storedRow(conn, table, r.code, r.shown);

@@ -23,8 +23,8 @@ void ReplaceTestDetail(const QString& testCode, int view, const QString& shownTe
     };
     core::ShownRecord shown(QStringLiteral("The test ") + testCode.trimmed());
     shown.show(column, shownText, QStringLiteral("detail %1").arg(view));
-    const core::SavedBy by = core::MasterSavedBy(
-        QStringLiteral("the test's detail"), QStringLiteral("test ") + testCode.trimmed(), read);
+    const core::SavedBy by = core::MasterSavedBy(QStringLiteral("the test's detail"),
+                                                 QStringLiteral("test ") + testCode.trimmed());
     core::SaveMasterRecord(conn, by, [&] {
         const core::RecordTexts stored = read(conn);
         if (stored.fields().empty())

@@ -80,8 +80,8 @@ void SaveLabHead(const std::vector<HeadItem>& shownItems, const std::vector<Head
         if (!lines.contains(code)) lines << code;
     }
     auto read = [](db::Connection& conn) { return LabHeadTexts(LoadLabHead(&conn)); };
-    const core::SavedBy by = core::MasterSavedBy(QStringLiteral("the bill heading"),
-                                                 QStringLiteral("the bill heading"), read);
+    const core::SavedBy by =
+        core::MasterSavedBy(QStringLiteral("the bill heading"), QStringLiteral("the bill heading"));
     core::SaveMasterRecord(c, by, [&] {
         core::RecordTexts stored = read(c);
         for (const QString& code : lines)

@@ -62,8 +62,7 @@ void saveCuts(
         if (!lines.contains(line, Qt::CaseInsensitive)) lines << line;
     }
     const core::SavedBy by = core::MasterSavedBy(
-        QStringLiteral("the cuts"), QStringLiteral("the cuts of t") + r.subject.mid(1),
-        [&](db::Connection& conn) { return storedCuts(conn, r, none); });
+        QStringLiteral("the cuts"), QStringLiteral("the cuts of t") + r.subject.mid(1));
     core::SaveMasterRecord(c, by, [&] {
         core::RecordTexts stored = storedCuts(c, r, none);
         QSet<QString> rows;

@@ -89,13 +89,8 @@ base::Value departmentKey(const QString& code) {
 
 core::SavedBy departmentSavedBy(const QString& code,
                                 core::SavedWork work = core::SavedWork::Saving) {
-    return core::MasterSavedBy(
-        QStringLiteral("the department"), QStringLiteral("department ") + code.trimmed(),
-        [code](db::Connection& c) {
-            const std::optional<Department> d = ReadDepartment(code, &c);
-            return d ? DepartmentTexts(*d) : core::RecordTexts();
-        },
-        work);
+    return core::MasterSavedBy(QStringLiteral("the department"),
+                               QStringLiteral("department ") + code.trimmed(), work);
 }
 
 // The department, read again in the save's transaction: refused when it is gone.

@@ -78,11 +78,7 @@ void SavePanelRates(const QString& panel, const std::vector<PanelRateLine>& show
     const QStringList changed = core::ShownRecord::changedIn(before, PanelRateTexts(now));
     if (changed.isEmpty()) return;
     const core::SavedBy by = core::MasterSavedBy(
-        QStringLiteral("the panel rates"), QStringLiteral("the rates of panel ") + panel.trimmed(),
-        [&](db::Connection& conn) {
-            QSet<QString> codes;
-            return storedLines(conn, panel, codes);
-        });
+        QStringLiteral("the panel rates"), QStringLiteral("the rates of panel ") + panel.trimmed());
     core::SaveMasterRecord(c, by, [&] {
         QSet<QString> stored;
         core::RecordTexts storedNow = storedLines(c, panel, stored);

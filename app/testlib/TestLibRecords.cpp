@@ -111,8 +111,7 @@ void SaveTestHead(const LibraryRowEdit& head, db::Connection* connArg) {
     db::Connection& c = core::ConnOr(connArg);
     const QStringList changed = head.edit.changed();
     const core::SavedBy by = core::MasterSavedBy(
-        QStringLiteral("the test head"), QStringLiteral("test head ") + head.code.trimmed(),
-        [code = head.code](db::Connection& conn) { return StoredTestHead(code, &conn); });
+        QStringLiteral("the test head"), QStringLiteral("test head ") + head.code.trimmed());
     core::SaveMasterRecord(c, by, [&] {
         const core::RecordTexts stored = StoredTestHead(head.code, &c);
         core::RowValues row = head.adding ? head.values : changedValues(head.values, changed);
@@ -160,9 +159,9 @@ void SaveTestSerials(const QString& head, const std::vector<TestSerial>& tests,
         }
         return stored;
     };
-    const core::SavedBy by = core::MasterSavedBy(
-        QStringLiteral("the serial numbers"),
-        QStringLiteral("the serial numbers of test head ") + head.trimmed(), read);
+    const core::SavedBy by =
+        core::MasterSavedBy(QStringLiteral("the serial numbers"),
+                            QStringLiteral("the serial numbers of test head ") + head.trimmed());
     core::SaveMasterRecord(c, by, [&] {
         QStringList written;
         for (const auto& [field, text] : typed.fields()) written << field;
@@ -193,8 +192,7 @@ void SaveComposite(const LibraryRowEdit& composite, db::Connection* connArg) {
     for (const auto& [name, text] : composite.edit.shown.texts().fields()) columns << name;
     if (columns.isEmpty()) columns << QStringLiteral("name");
     const core::SavedBy by = core::MasterSavedBy(
-        QStringLiteral("the test"), QStringLiteral("test ") + composite.code.trimmed(),
-        [&](db::Connection& conn) { return StoredComposite(composite.code, columns, &conn); });
+        QStringLiteral("the test"), QStringLiteral("test ") + composite.code.trimmed());
     core::SaveMasterRecord(c, by, [&] {
         const bool stored = !c.query(QStringLiteral("select code from testlib where code = ?"),
                                      {base::Value(composite.code)})

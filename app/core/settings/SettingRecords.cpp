@@ -27,7 +27,7 @@ void SaveSettingValues(const std::vector<SettingEdit>& settings, db::Connection*
         return stored;
     };
     const SavedBy by =
-        MasterSavedBy(QStringLiteral("the settings"), QStringLiteral("the settings"), read);
+        MasterSavedBy(QStringLiteral("the settings"), QStringLiteral("the settings"));
     SaveMasterRecord(conn, by, [&] {
         // A value both desks set alike is no other desk's change undone.
         shown.refuseOverwrite(read(conn), saved);
