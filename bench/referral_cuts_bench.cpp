@@ -28,7 +28,7 @@
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/reports/FRMCONSULTANCUTS.h"
-#include "app/reports/ReferralCuts.h"
+#include "app/reports/ReferralCutRecords.h"
 #include "app/reports/frmconscutperform.h"
 #include "controls/datepicker/zvDate.h"
 
@@ -144,8 +144,12 @@ void deptCutSave(benchmark::State& state, bool server, bool layer) {
     for (auto _ : state) {
         n += 1;
         if (layer) {
-            for (reports::ConsultantCut& k : cuts) k.cutp = n;
-            reports::SaveConsultantCuts(department(3), cuts);
+            // Every consultant's cut changed since it was listed: the save's whole
+            // work (the read under the save lock, the check, every row's update).
+            std::vector<reports::ConsultantCut> changed = cuts;
+            for (reports::ConsultantCut& k : changed) k.cutp = n;
+            reports::SaveConsultantCuts(department(3), cuts, changed);
+            cuts = std::move(changed);
         } else {
             core::InTransaction(c, [&] {
                 db::Statement update =
@@ -162,20 +166,34 @@ void testCutSave(benchmark::State& state, bool server, bool layer) {
     if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     // Every test of the library for a consultant with test cuts: 300 rows, all
     // stored once the first save has run.
+    db::Connection& c = *db->conn;
+    // Each test's cut as stored, as the editor lists them.
     std::vector<reports::TestCutLine> lines;
     for (int t = 1; t <= kTests; ++t) {
         reports::TestCutLine l;
         l.code = QStringLiteral("T%1").arg(t);
+        db::Recordset rs = c.query("select cutp, cutamt from testcut where ccode = ? and tcode = ?",
+                                   {consultant(7), l.code});
+        if (!rs.eof()) {
+            l.cutp = core::ToDbl(rs.value(0));
+            l.cutamt = core::ToDbl(rs.value(1));
+        }
         lines.push_back(l);
     }
-    reports::SaveTestCuts(consultant(7), lines);
-    db::Connection& c = *db->conn;
+    {
+        std::vector<reports::TestCutLine> first = lines;
+        for (reports::TestCutLine& l : first) l.cutamt += 1;
+        reports::SaveTestCuts(consultant(7), lines, first);
+        lines = std::move(first);
+    }
     double n = 0;
     for (auto _ : state) {
         n += 1;
         if (layer) {
-            for (reports::TestCutLine& l : lines) l.cutp = n;
-            reports::SaveTestCuts(consultant(7), lines);
+            std::vector<reports::TestCutLine> changed = lines;
+            for (reports::TestCutLine& l : changed) l.cutp = n;
+            reports::SaveTestCuts(consultant(7), lines, changed);
+            lines = std::move(changed);
         } else {
             core::InTransaction(c, [&] {
                 db::Statement update = c.prepare(

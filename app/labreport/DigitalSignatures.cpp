@@ -8,6 +8,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/testlib/DepartmentRecords.h"
 #include "app/testlib/Transaction.h"
 #include "platform/db/Connection.h"
 
@@ -84,8 +85,7 @@ void DeleteSignatureRow(const QString& dcode, db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
     testlib::Transaction t(c);
     c.execute(QStringLiteral("delete from QV_DigtSign where DeptCode = ?"), {base::Value(dcode)});
-    c.execute(QStringLiteral("update dept set hasdigtsign = 0, isuploaded = 0 where code = ?"),
-              {base::Value(dcode)});
+    testlib::SetDepartmentSigned(dcode, false, &c);
     t.commit();
     core::LogError(QStringLiteral("Digital signature of department %1 deleted by %2")
                        .arg(dcode, core::app().currentUserName),

@@ -11,9 +11,10 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
-#include "app/core/RowSave.h"
+#include "app/core/MasterSave.h"
 #include "app/core/frmDetailError.h"
 #include "app/masters/RichTextEditing.h"
+#include "app/testlib/DepartmentRecords.h"
 #include "platform/db/Connection.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
@@ -178,17 +179,13 @@ void frmSignatoryWiz::changeSignatory() {
 
 bool frmSignatoryWiz::SaveDepartmentSignatory(const QString& code, const QString& text) {
     try {
-        const auto written = core::WriteRow(QStringLiteral("dept"),
-                                            {{QStringLiteral("Signatory"), base::Value(text)},
-                                             {QStringLiteral("isuploaded"), base::Value(0)}},
-                                            QStringLiteral("code = ?"), {base::Value(code)});
-        if (written == 0) {
-            ui::msgBox(QStringLiteral("The department ") + code +
-                           QStringLiteral(" no longer exists; the signatory is not saved."),
-                       ui::OkOnly + ui::Exclamation);
-            return false;
-        }
+        // Refused where another desk changed the signatory since it was shown here,
+        // or deleted the department.
+        testlib::SaveDepartmentSignatory(code, stored_, text);
     } catch (const base::Error& e) {
+        if (core::ShownAsMasterRefusal(e,
+                                       QStringLiteral("frmSignatoryWiz SaveDepartmentSignatory")))
+            return false;
         ui::msgBox(QStringLiteral("Threre is some problem in Saving data. Error Description ") +
                    core::ShownText(e, QStringLiteral("frmSignatoryWiz SaveDepartmentSignatory")));
         core::ShowErrorDetails(e.description(), QString(), this);

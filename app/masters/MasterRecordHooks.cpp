@@ -3,16 +3,14 @@
 #include <QLineEdit>
 #include <array>
 
+#include "MasterRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
-#include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
-#include "app/core/SaveAgain.h"
-#include "controls/numericbox/zvTextBox.h"
+#include "app/core/MasterSave.h"
 #include "dbformgrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 
 namespace masters {
@@ -89,17 +87,6 @@ bool hasColumn(db::Connection& conn, const QString& table, const QString& column
     return false;
 }
 
-base::Value fieldValue(dbformgrid& screen, const txprops& f) {
-    switch (f.kind) {
-        case EditorKind::NumberBox:
-            return base::Value(core::ToDbl(screen.numberBox(f.sno)->text()));
-        case EditorKind::TextBox:
-            return base::Value(screen.textBox(f.sno)->text());
-        default:
-            return base::Value(QString());
-    }
-}
-
 }  // namespace
 
 QString FindDeleteReference(const QString& tag, const QString& code) {
@@ -121,23 +108,17 @@ QString FindDeleteReference(const QString& tag, const QString& code) {
     return {};
 }
 
-QString ConfirmDeleteRow(const QStringList& statements, const QString& code) {
+QString ConfirmDeleteRow(const QStringList& tables, const QString& code) {
     if (ui::msgBox(QStringLiteral("Are you sure you want to delete this record"), ui::YesNo,
                    QStringLiteral("Delete Confirmation")) != ui::Yes)
         return QStringLiteral("R");
-    db::Connection& conn = core::SharedConnection();
     const QString what = QStringLiteral("Deleting ") + code;
     try {
-        // Ended by the server for another desk's save, the deletion runs again whole.
-        core::SaveAgainOnConflict(conn, what, [&] {
-            core::InTransaction(conn, QStringLiteral("Undoing the deletion of ") + code, [&] {
-                for (const QString& sql : statements)
-                    conn.execute(sql, {base::Value(trimmedRight(code))});
-            });
-        });
+        DeleteMasterRecord(tables, trimmedRight(code));
     } catch (const base::Error& e) {
         // The database's own words (the driver's text, the statement) go to the log.
-        ui::msgBox(core::LoggedFailureText(what, e), ui::Critical);
+        if (!core::ShownAsMasterRefusal(e, what))
+            ui::msgBox(core::LoggedFailureText(what, e), ui::Critical);
         return QStringLiteral("R");
     }
     return QStringLiteral("X");
@@ -151,17 +132,14 @@ QString GuardDelete(dbformgrid& screen) {
             ui::msgBox(refused);
             return QStringLiteral("R");
         }
-        QStringList statements;
+        QStringList tables;
         if (screen.Tag == QLatin1String("PRO")) {
-            statements << QStringLiteral("delete from protr where code = ?")
-                       << QStringLiteral("delete from promast where code = ?");
+            tables << QStringLiteral("protr") << QStringLiteral("promast");
         } else {
             for (const DeleteRule& d : kDeletes)
-                if (screen.Tag == QLatin1String(d.tag))
-                    statements << QStringLiteral("delete from ") + QString::fromLatin1(d.table) +
-                                      QStringLiteral(" where code = ?");
+                if (screen.Tag == QLatin1String(d.tag)) tables << QString::fromLatin1(d.table);
         }
-        return ConfirmDeleteRow(statements, code);
+        return ConfirmDeleteRow(tables, code);
     } catch (const base::Error& e) {
         core::LogError(QString(), false, 1, &e);
         return QStringLiteral("E");
@@ -169,62 +147,17 @@ QString GuardDelete(dbformgrid& screen) {
 }
 
 QString SaveProMaster(dbformgrid& screen) {
-    db::Connection& conn = core::SharedConnection();
     const QString what = QStringLiteral("Saving the PRO");
+    MasterRowEdit edit;
+    QString savedKey;
+    // The screen's own save would write only the columns its user changed; so does
+    // this one, with the consultant links its user added or took away.
+    if (!screen.rowEdit(edit, savedKey)) return QStringLiteral("R");
     try {
-        QString code;
-        QStringList names, sets;
-        db::Params params;
-        for (const txprops& f : screen.contcol) {
-            const base::Value v = fieldValue(screen, f);
-            if (f.csource.compare(QLatin1String("code"), Qt::CaseInsensitive) == 0)
-                code = core::ToStr(v);
-            names << f.csource;
-            sets << f.csource + QStringLiteral(" = ?");
-            params.push_back(v);
-        }
-        if (!screen.addnew) code = screen.currentKey();
-        // The PRO and its consultant links are saved together or not at all, again
-        // whole where the server ended it for another desk's save.
-        core::SaveAgainOnConflict(conn, what, [&] {
-            core::InTransaction(conn, QStringLiteral("Undoing the PRO's save"), [&] {
-                if (screen.addnew) {
-                    QStringList marks;
-                    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-                    conn.execute(QStringLiteral("insert into promast (") +
-                                     names.join(QLatin1Char(',')) + QStringLiteral(") values (") +
-                                     marks.join(QLatin1Char(',')) + QStringLiteral(")"),
-                                 params);
-                } else {
-                    db::Params keyed = params;
-                    keyed.push_back(base::Value(trimmedRight(screen.currentKey())));
-                    if (conn.execute(QStringLiteral("update promast set ") +
-                                         sets.join(QLatin1Char(',')) +
-                                         QStringLiteral(" where code = ?"),
-                                     keyed) == 0)
-                        throw base::Error(base::err::QueryFailed,
-                                          QStringLiteral("The PRO %1 is no longer there")
-                                              .arg(screen.currentKey()));
-                }
-                conn.execute(QStringLiteral("delete from protr where code = ?"),
-                             {base::Value(trimmedRight(code))});
-                ui::Grid* g = screen.detailGrid();
-                for (int r = 1; r < g->rows(); ++r) {
-                    const QString cons = g->textMatrix(r, 0);
-                    if (cons.trimmed().isEmpty()) continue;
-                    conn.execute(QStringLiteral("insert into protr (code, cons) values (?, ?)"),
-                                 {base::Value(trimmedRight(code)), base::Value(cons)});
-                }
-            });
-        });
+        masters::SaveProMaster(edit, screen.shownDetailCodes(), screen.detailCodes());
     } catch (const base::Error& e) {
+        if (core::ShownAsMasterRefusal(e, what)) return QStringLiteral("R");
         core::LogError(what, false, 1, &e);
-        if (e.number() == core::kSaveConflict) {
-            // Refused after a wait until the bound or after every try: its words say
-            // nothing was saved; the entry stays.
-            ui::msgBox(e.description(), ui::Exclamation);
-            return QStringLiteral("R");
-        }
         return QStringLiteral("E");
     }
     return QStringLiteral("X");

@@ -16,9 +16,9 @@ QString MasterRecordHookForTag(const QString& tag, const QString& action);
 // After a screen with a detail grid has shown a row.
 void MasterDisplayHook(dbformgrid& screen);
 
-// Asks "Are you sure you want to delete this record" and runs the delete
-// statements in one transaction on Yes: "X", "R" on No, "E" on failure.
-QString ConfirmDeleteRow(const QStringList& statements, const QString& code);
+// Asks "Are you sure you want to delete this record" and deletes the record's rows
+// of each table named, in one transaction, on Yes: "X", "R" on No or a failure told.
+QString ConfirmDeleteRow(const QStringList& tables, const QString& code);
 
 // The reference that keeps a row of a master from being deleted: the first
 // table that still names the code, with the message to show; "" when none.

@@ -37,6 +37,7 @@ namespace masters {
 
 class MasterDetailGrid;
 class RecordsetModel;
+struct MasterRowEdit;
 
 // The generic master screen: edits one row at a time of a single table, from a
 // definition handed over before build() runs. Build is explicit, so the order
@@ -152,6 +153,15 @@ public:
     bool moveToCode(const QString& code);
     // Runs the validate hook of an editor as leaving it would; false keeps the focus.
     bool validateField(QWidget* editor);
+    // What OK hands the master's records routine of the record on show: an addition's
+    // every column, an edit's changed columns (MasterRowEdit), with the upload flags and
+    // the password boxes sealed; false when a password could not be sealed (the user
+    // told). `savedKey` is the code the record is saved under.
+    bool rowEdit(MasterRowEdit& edit, QString& savedKey);
+    // The codes of the detail grid's rows (its first column), as it holds them now and
+    // as it showed them with the record.
+    QStringList detailCodes() const;
+    const QStringList& shownDetailCodes() const { return shownDetails_; }
 
 signals:
     void closed();
@@ -189,9 +199,6 @@ private:
     void handleKeyDown(int& key, int shift);
     void escapePressed();
     bool writeRow(QString& savedKey);
-    // Writes the columns of an edited record that its user changed, under the save
-    // lock; false when it was not written (the user told why).
-    bool writeChanged(const core::RowValues& row, const QStringList& changed);
     // What the editors hold, each field as the text of its value.
     core::RecordTexts editorTexts() const;
     // The statement that reads one record by its code, as the screen shows it.
@@ -233,6 +240,7 @@ private:
     // since.
     core::ShownRecord shownRecord_;
     core::RecordTexts shownEditors_;
+    QStringList shownDetails_;
 
     QFrame* frame1_ = nullptr;
     QFrame* frame2_ = nullptr;

@@ -193,6 +193,7 @@ void dbformgrid::ShowRecord(const QString& code) {
             refrgrid();
         }
         shownEditors_ = editorTexts();
+        shownDetails_ = detailCodes();
     }
     DisableEditors();
     rccount_->setText(QStringLiteral("Total Entries: ") + QString::number(RS1->recordCount()));

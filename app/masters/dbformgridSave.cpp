@@ -5,17 +5,17 @@
 
 #include "MasterDetailGrid.h"
 #include "MasterRecordHooks.h"
+#include "MasterRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
-#include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
-#include "app/core/SaveAgain.h"
-#include "app/core/SaveLock.h"
 #include "detail/MasterScreenLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 
 namespace masters {
@@ -41,16 +41,26 @@ bool dbformgrid::refuseKey(const QString& key) {
     return false;
 }
 
-bool dbformgrid::writeRow(QString& savedKey) {
+bool dbformgrid::rowEdit(MasterRowEdit& edit, QString& savedKey) {
     // An edit writes only the fields its user changed: another desk's change of
     // any other field since the record was shown stays stored.
     const QStringList changed =
         addnew ? QStringList() : core::ShownRecord::changedIn(shownEditors_, editorTexts());
-    core::RowValues row;
+    edit = MasterRowEdit{};
+    edit.table = tabname;
+    edit.adding = addnew;
+    edit.shown = shownRecord_;
+    edit.changed = changed;
+    edit.code = addnew ? QString() : editKey_;
+    edit.subject = QStringLiteral("The record ") + edit.code.trimmed();
+    core::RowValues& row = edit.row;
     QStringList seen;
     for (size_t i = 0; i < contcol.size(); ++i) {
         const txprops& f = contcol[i];
         seen << f.csource.toUpper();
+        const bool isCode =
+            f.kind == EditorKind::TextBox && f.csource.trimmed().toUpper() == QLatin1String("CODE");
+        if (addnew && isCode) edit.code = core::ToStr(editorValue(f));
         if (!addnew && !changed.contains(f.csource, Qt::CaseInsensitive)) continue;
         base::Value v = editorValue(f);
         const bool sealed = f.masked && v.isText();
@@ -74,8 +84,7 @@ bool dbformgrid::writeRow(QString& savedKey) {
                 return false;
             }
         }
-        if (f.kind == EditorKind::TextBox && f.csource.trimmed().toUpper() == QLatin1String("CODE"))
-            savedKey = v.isText() ? v.asText() : QString();
+        if (isCode) savedKey = v.isText() ? v.asText() : QString();
         // A sealed password cut short could never be opened again.
         row.push_back({f.csource, v, sealed});
     }
@@ -88,54 +97,26 @@ bool dbformgrid::writeRow(QString& savedKey) {
         row.push_back({QStringLiteral("isuploaded"), base::Value(0)});
     if (hasColumn("ismodified") && !seen.contains(QStringLiteral("ISMODIFIED")))
         row.push_back({QStringLiteral("isModified"), base::Value(addnew ? 0 : 1)});
-
-    if (!addnew) {
-        if (!writeChanged(row, changed)) return false;
-        savedKey = editKey_;
-        return true;
-    }
-    const QString what = QStringLiteral("Adding a record to ") + tabname;
-    try {
-        // One statement: the server ends it alone for a conflict, and it runs again.
-        core::SaveAgainOnConflict(core::SharedConnection(), what,
-                                  [&] { core::WriteRow(tabname, row); });
-    } catch (const core::QueryError& e) {
-        // Logged where the row was written, the database's reason with it; the user
-        // is told where to find it.
-        ui::msgBox(core::FailureMessage(QStringLiteral("Error has ocurred in execution query.")),
-                   ui::Critical);
-        return false;
-    } catch (const base::Error& e) {
-        // Refused after waiting for another session until the bound, or after every
-        // try lost to another save: its own words, nothing stored.
-        ui::msgBox(core::LoggedFailureText(what, e, objectName()), ui::Critical);
-        return false;
-    }
+    if (!addnew) savedKey = editKey_;
     return true;
 }
 
-bool dbformgrid::writeChanged(const core::RowValues& row, const QStringList& changed) {
-    db::Connection& conn = core::SharedConnection();
-    bool found = true;
+QStringList dbformgrid::detailCodes() const {
+    QStringList codes;
+    if (!hasGrid) return codes;
+    const ui::Grid* g = details_->grid();
+    for (int r = 1; r < g->rows(); ++r)
+        if (!g->textMatrix(r, 0).trimmed().isEmpty()) codes << g->textMatrix(r, 0);
+    return codes;
+}
+
+bool dbformgrid::writeRow(QString& savedKey) {
+    MasterRowEdit edit;
+    if (!rowEdit(edit, savedKey)) return false;
+    const QString what = addnew ? QStringLiteral("Adding a record to ") + tabname
+                                : QStringLiteral("Saving a record of ") + tabname;
     try {
-        core::SaveAgainOnConflict(conn, QStringLiteral("Saving a record of ") + tabname, [&] {
-            // Under the save lock the record read again is the one another desk's
-            // save left, and none comes between the check and the write.
-            core::SaveLock lock(conn);
-            core::InTransaction(conn, [&] {
-                lock.take();
-                const base::Value key(comparableKey(editKey_));
-                db::Recordset rs = conn.query(recordSql(), {key});
-                found = !rs.eof();
-                if (!found) return;
-                core::RecordTexts stored;
-                for (const txprops& f : contcol)
-                    stored.set(f.csource, core::ToStr(rs.value(f.csource)));
-                shownRecord_.refuseOverwrite(stored, changed);
-                if (!row.empty())
-                    core::WriteRow(tabname, row, QStringLiteral("code = ?"), {key}, &conn);
-            });
-        });
+        SaveMasterRow(edit);
     } catch (const core::QueryError&) {
         // Logged where the row was written, the database's reason with it; the user
         // is told where to find it.
@@ -143,21 +124,10 @@ bool dbformgrid::writeChanged(const core::RowValues& row, const QStringList& cha
                    ui::Critical);
         return false;
     } catch (const base::Error& e) {
-        if (e.number() == core::kChangedSinceShown) {
-            // What was typed stays in the editors; the other desk's values stay stored.
-            ui::msgBox(e.description(), ui::Exclamation);
-            return false;
-        }
-        ui::msgBox(core::LoggedFailureText(QStringLiteral("Saving a record of ") + tabname, e,
-                                           objectName()),
-                   ui::Critical);
-        return false;
-    }
-    if (!found) {
-        ui::msgBox(QStringLiteral("The record ") + editKey_ +
-                       QStringLiteral(" was not found; it may have been deleted elsewhere. "
-                                      "Nothing was saved."),
-                   ui::Exclamation);
+        // Refused (another desk's change, a row gone or a code taken meanwhile, a
+        // wait until the bound): its own words, what was typed kept in the editors.
+        if (!core::ShownAsMasterRefusal(e, what))
+            ui::msgBox(core::LoggedFailureText(what, e, objectName()), ui::Critical);
         return false;
     }
     return true;
@@ -275,15 +245,11 @@ void dbformgrid::Delete_Click() {
     }
     const QString what = QStringLiteral("Deleting a row of ") + tabname;
     try {
-        db::Connection& conn = core::SharedConnection();
-        core::SaveAgainOnConflict(conn, what, [&] {
-            conn.execute(
-                QStringLiteral("delete from ") + tabname + QStringLiteral(" where code = ?"),
-                {base::Value(comparableKey(currentKey()))});
-        });
+        DeleteMasterRecord({tabname}, currentKey());
     } catch (const base::Error& e) {
         // The database's own words (the driver's text, the statement) go to the log.
-        ui::msgBox(core::LoggedFailureText(what, e, objectName()), ui::Critical);
+        if (!core::ShownAsMasterRefusal(e, what))
+            ui::msgBox(core::LoggedFailureText(what, e, objectName()), ui::Critical);
         ShowRecord(QString());
         return;
     }

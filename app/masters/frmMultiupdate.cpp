@@ -9,11 +9,13 @@
 
 #include "HookDispatch.h"
 #include "MasterRecordHooks.h"
+#include "MasterRecords.h"
 #include "RecordsetModel.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
@@ -160,6 +162,13 @@ void frmMultiupdate::loadgrid() {
             grid_->setTextMatrix(row, c, masked_[size_t(c)] && !text.isEmpty() ? kMask : text);
         }
         grid_->setTextMatrix(row, markColumn(), QString());
+    }
+    // The cells as read, as stored: a save writes the cells that differ from them.
+    shownRows_.clear();
+    for (int r = 1; r < row; ++r) {
+        QStringList cells;
+        for (int c = 0; c < int(fldcoll.size()); ++c) cells << grid_->textMatrix(r, c);
+        shownRows_.insert(r, cells);
     }
     grid_->setColWidth(0, 2000);
     if (grid_->cols() > 2) grid_->setColWidth(1, 2500);
@@ -329,49 +338,58 @@ void frmMultiupdate::cmdok_Click() {
         accept();
         return;
     }
-    db::Connection& conn = core::SharedConnection();
-    bool began = false;
+    const QString what = QStringLiteral("Grid view save of ") + tabname;
     try {
         QStringList tableCols;
-        for (const db::ColumnInfo& c : conn.columns(tabname)) tableCols << c.name.toUpper();
-        // The rows of one Ok are written together or not at all.
-        conn.beginTransaction();
-        began = true;
+        for (const db::ColumnInfo& c : core::SharedConnection().columns(tabname))
+            tableCols << c.name.toUpper();
+        std::vector<MasterGridRow> rows;
         for (int row = 1; row < grid_->rows(); ++row) {
             const QString code = grid_->textMatrix(row, 0);
             if (grid_->textMatrix(row, markColumn()) != QLatin1String("Y") ||
                 code.trimmed().isEmpty())
                 continue;
-            core::RowValues values;
+            const auto shownAt = shownRows_.constFind(row);
+            if (shownAt == shownRows_.constEnd()) continue;
+            MasterGridRow r;
+            r.code = code;
+            r.shown = core::ShownRecord(QStringLiteral("The record ") + code.trimmed());
             for (int c = 1; c < markColumn(); ++c) {
                 if (masked_[size_t(c)]) continue;
                 const QString name = grid_->textMatrix(0, c).trimmed();
                 const QString text = grid_->textMatrix(row, c);
+                const QString was = shownAt->value(c);
+                r.shown.show(name, was, QLatin1Char('"') + name + QLatin1Char('"'));
+                // Only the cells its user changed are written: another desk's change
+                // of the row's other fields since the grid read it stays.
+                if (text == was) continue;
+                r.changed << name;
                 // Each cell goes back as a value of its column's type.
                 if (core::IsNumericType(types_[size_t(c)]))
-                    values.push_back({name, text.trimmed().isEmpty()
-                                                ? base::Value::null()
-                                                : base::Value(core::ToDbl(base::Value(text)))});
+                    r.row.push_back({name, text.trimmed().isEmpty()
+                                               ? base::Value::null()
+                                               : base::Value(core::ToDbl(base::Value(text)))});
                 else if (core::IsDateType(types_[size_t(c)]))
-                    values.push_back({name, text.trimmed().isEmpty()
-                                                ? base::Value::null()
-                                                : base::Value(core::ToDate(base::Value(text)))});
+                    r.row.push_back({name, text.trimmed().isEmpty()
+                                               ? base::Value::null()
+                                               : base::Value(core::ToDate(base::Value(text)))});
                 else
-                    values.push_back({name, base::Value(text)});
+                    r.row.push_back({name, base::Value(text)});
             }
+            if (r.row.empty()) continue;
             if (tableCols.contains(QStringLiteral("ISUPLOADED")))
-                values.push_back({QStringLiteral("isuploaded"), base::Value(0)});
+                r.row.push_back({QStringLiteral("isuploaded"), base::Value(0)});
             if (tableCols.contains(QStringLiteral("ISMODIFIED")))
-                values.push_back({QStringLiteral("isModified"), base::Value(1)});
-            if (values.empty()) continue;
-            core::WriteRow(tabname, values, QStringLiteral("code = ?"), {base::Value(code)}, &conn);
+                r.row.push_back({QStringLiteral("isModified"), base::Value(1)});
+            rows.push_back(std::move(r));
         }
-        conn.commit();
+        // The rows of one Ok are written together or not at all.
+        if (!rows.empty()) SaveMasterGridRows(tabname, rows);
     } catch (const base::Error& e) {
-        if (began) conn.rollback();
+        if (core::ShownAsMasterRefusal(e, what)) return;
         // A failed row was logged where it was written; anything else is logged here.
         auto* failed = dynamic_cast<const core::QueryError*>(&e);
-        if (!failed) core::LogError(QStringLiteral("Grid view save of ") + tabname, true, 1, &e);
+        if (!failed) core::LogError(what, true, 1, &e);
         ui::msgBox(core::FailureMessage(QStringLiteral("Error has ocurred in execution query.")),
                    ui::Critical);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <QHash>
+#include <QStringList>
 #include <vector>
 
 #include "MasterDefinition.h"
@@ -93,7 +95,8 @@ private:
     QPushButton* cancel_;
     int editRow_ = -1, editCol_ = -1;
     std::vector<bool> masked_;
-    std::vector<int> types_;  // the column types of the rows read
+    std::vector<int> types_;             // the column types of the rows read
+    QHash<int, QStringList> shownRows_;  // each row's cells as read
 };
 
 }  // namespace masters

@@ -101,6 +101,8 @@ protected:
     void done(int result) override;
 
 private:
+    // The test's ten details as the library stored them when the list was filled.
+    std::array<QString, 10> storedDetails_;
     void buildWindow();
     void buildToolbar();
     void buildFindFrame();

@@ -4,9 +4,10 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "TestDetailRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
-#include "app/core/RowSave.h"
+#include "app/core/MasterSave.h"
 #include "app/core/frmDetailError.h"
 #include "app/masters/MasterServices.h"
 #include "frmRichtxt.h"
@@ -71,9 +72,15 @@ void frmRichtxt::FillDetailGrid() {
     if (!TESTCODE.trimmed().isEmpty() && conn && conn->isOpen()) {
         db::Recordset rs =
             conn->query(QStringLiteral("select * from testlib where code = ?"), {TESTCODE});
+        storedDetails_.fill(QString());
         if (!rs.eof())
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < 10; ++i) {
                 names[size_t(i)] = core::ToStr(rs.value(QStringLiteral("name%1").arg(i + 1)));
+                // The details as stored now: an update refuses to write over another
+                // desk's change of one since.
+                storedDetails_[size_t(i)] =
+                    core::ToStr(rs.value(QStringLiteral("INT%1").arg(i + 1)));
+            }
     }
     for (int i = 1; i <= 12; ++i) {
         const QString& text = det[size_t(i - 1)];
@@ -134,11 +141,11 @@ void frmRichtxt::cmdupdate_Click() {
             QStringLiteral("Are you sure You want to update Test Library for ") + name +
             QStringLiteral(" and view ") + QString::number(number);
         if (ui::msgBox(question, ui::YesNo + ui::DefaultButton2) != ui::Yes) return;
-        core::WriteRow(QStringLiteral("testlib"),
-                       {{QStringLiteral("isUploaded"), base::Value(0)},
-                        {QStringLiteral("INT%1").arg(number), base::Value(rtb1->TextRTF())}},
-                       QStringLiteral("code = ?"), {TESTCODE}, conn);
+        ReplaceTestDetail(TESTCODE, number, storedDetails_[size_t(number - 1)], rtb1->TextRTF(),
+                          conn);
+        storedDetails_[size_t(number - 1)] = rtb1->TextRTF();
     } catch (const base::Error& e) {
+        if (core::ShownAsMasterRefusal(e, QStringLiteral("frmRichtxt update"))) return;
         ui::msgBox(e.description() + QString::number(e.number()));
         core::ShowErrorDetails(e.description(), QString(), this);
     }

@@ -1,6 +1,6 @@
 // The designer of a bill's patient heading: captions and sample values placed on
 // a canvas as wide as the report page, dragged, and given their text, place,
-// font and colour in the properties dialog; saved to LabHead in one go.
+// font and colour in the properties dialog; what changed saved to LabHead in one go.
 #include "BillSetting.h"
 
 #include <QApplication>
@@ -18,9 +18,11 @@
 #include <QRubberBand>
 #include <QVBoxLayout>
 
+#include "BillHeadingRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
-#include "app/core/InTransaction.h"
+#include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/core/ReportValues.h"
 #include "app/core/StoredColour.h"
 #include "platform/base/NumberText.h"
@@ -73,9 +75,9 @@ HeadItem templateItem() {
 
 // ---- the stored layout ------------------------------------------------------
 
-std::vector<HeadItem> LoadLabHead() {
+std::vector<HeadItem> LoadLabHead(db::Connection* conn) {
     std::vector<HeadItem> items;
-    db::Recordset rs = core::SharedConnection().query(
+    db::Recordset rs = core::ConnOr(conn).query(
         QStringLiteral("select code, lleft, ltop, lheight, lwidth, lfont, lfontsize, lfontbold, "
                        "lcolor, lcaption from labhead"));
     for (; !rs.eof(); rs.moveNext()) {
@@ -93,21 +95,6 @@ std::vector<HeadItem> LoadLabHead() {
         items.push_back(i);
     }
     return items;
-}
-
-void SaveLabHead(const std::vector<HeadItem>& items) {
-    db::Connection& c = core::SharedConnection();
-    core::InTransaction(c, [&] {
-        c.execute(QStringLiteral("delete from labhead"));
-        for (const HeadItem& i : items)
-            c.execute(
-                QStringLiteral("insert into labhead (code, lleft, ltop, lheight, lwidth, "
-                               "lfont, lfontsize, lfontbold, lcolor, lcaption) values (?, "
-                               "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {i.code, i.left, i.top, i.height, i.width, i.font.left(20),
-                 StoredFontSize(i.fontSize), i.bold ? QStringLiteral("T") : QStringLiteral("F"),
-                 i.colour.left(35), i.caption.left(100)});
-    });
 }
 
 int StoredFontSize(double points) {
@@ -312,7 +299,8 @@ BillSettingFrm::BillSettingFrm(QWidget* parent) : QWidget(parent, Qt::Window) {
     all->addLayout(lists, 1);
     all->addLayout(buttons);
 
-    for (const HeadItem& i : LoadLabHead()) {
+    loaded_ = LoadLabHead();
+    for (const HeadItem& i : loaded_) {
         items_.push_back(i);
         showItem(addLabel(i), i);
     }
@@ -425,7 +413,15 @@ void BillSettingFrm::editProperties(const QString& code) {
 }
 
 void BillSettingFrm::save() {
-    SaveLabHead(items_);
+    try {
+        // Only the items placed, moved, changed or taken away here are written:
+        // another desk's change of the others since the designer opened stays.
+        SaveLabHead(loaded_, items_);
+    } catch (const base::Error& e) {
+        if (!core::ShownAsMasterRefusal(e, QStringLiteral("Saving the bill heading")))
+            core::ReportFailure(QStringLiteral("The bill heading was not saved."), e, objectName());
+        return;
+    }
     close();
 }
 

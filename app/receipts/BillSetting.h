@@ -12,6 +12,9 @@ class QGroupBox;
 class QMenu;
 class QPushButton;
 class QRubberBand;
+namespace db {
+class Connection;
+}
 namespace ui {
 class Grid;
 }
@@ -32,9 +35,7 @@ struct HeadItem {
 };
 
 // The rows of LabHead, as stored ("t" or "T" is bold).
-std::vector<HeadItem> LoadLabHead();
-// Replaces LabHead with the items, in one transaction.
-void SaveLabHead(const std::vector<HeadItem>& items);
+std::vector<HeadItem> LoadLabHead(db::Connection* conn = nullptr);
 // How a size in points goes into LabHead's whole-number column: to the nearest
 // whole point, a half to the even one (9.75 gives 10, 8.5 gives 8).
 int StoredFontSize(double points);
@@ -111,6 +112,8 @@ private:
     void drop(QLabel* l, const QPoint& canvasPoint);
 
     std::vector<HeadItem> items_;
+    // The items as loaded, as stored then: a save writes what differs.
+    std::vector<HeadItem> loaded_;
     std::vector<QLabel*> labels_;
     int canvasWidth_ = 0;
     QPoint grab_;  // pixels inside the dragged label

@@ -14,11 +14,11 @@ namespace receipts {
 
 namespace {
 
-QString key(const QString& receiptNo) {
+QString receiptKey(const QString& receiptNo) {
     return receiptNo.trimmed().toUpper();
 }
 
-QPushButton* link(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* linkButton(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     b->setFlat(true);
@@ -39,10 +39,10 @@ frmCrystalReceiptFormat::frmCrystalReceiptFormat(const QString& receiptNo,
     setWindowTitle(QStringLiteral("Receipt"));
 
     auto* left = new QVBoxLayout;
-    lblback = link(this, "lblback", QStringLiteral("\u25C0 Back"));
-    lblnext = link(this, "lblnext", QStringLiteral("Next \u25B6"));
-    lblprint = link(this, "lblprint", QStringLiteral("Print"));
-    lblExit = link(this, "lblExit", QStringLiteral("Exit"));
+    lblback = linkButton(this, "lblback", QStringLiteral("\u25C0 Back"));
+    lblnext = linkButton(this, "lblnext", QStringLiteral("Next \u25B6"));
+    lblprint = linkButton(this, "lblprint", QStringLiteral("Print"));
+    lblExit = linkButton(this, "lblExit", QStringLiteral("Exit"));
     for (QPushButton* b : {lblback, lblnext, lblprint, lblExit}) left->addWidget(b);
     fg1 = new ui::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));
@@ -53,7 +53,7 @@ frmCrystalReceiptFormat::frmCrystalReceiptFormat(const QString& receiptNo,
     fg1->setColWidth(0, 2000);
     for (int i = 0; i < list_.size(); ++i) {
         fg1->setTextMatrix(i + 1, 0, list_[i]);
-        if (key(list_[i]) == key(receiptNo)) {
+        if (receiptKey(list_[i]) == receiptKey(receiptNo)) {
             fg1->setCellBackColor(i + 1, 0, Qt::blue);
             fg1->setCellForeColor(i + 1, 0, Qt::white);
         }
@@ -92,7 +92,7 @@ frmCrystalReceiptFormat::frmCrystalReceiptFormat(const QString& receiptNo,
 
 int frmCrystalReceiptFormat::position() const {
     for (int i = 0; i < list_.size(); ++i)
-        if (key(list_[i]) == key(receipt_.receiptNo)) return i;
+        if (receiptKey(list_[i]) == receiptKey(receipt_.receiptNo)) return i;
     return -1;
 }
 

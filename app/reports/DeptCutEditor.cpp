@@ -14,7 +14,10 @@
 #include <QVBoxLayout>
 
 #include "CutGrid.h"
+#include "ReferralCutRecords.h"
 #include "app/core/GridServices.h"
+#include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/core/ScreenMemory.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -171,6 +174,8 @@ DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& 
 void DeptCutEditor::LoadFLEXGRID() {
     Hourglass wait;
     std::vector<DeptCut> rows = ReadDeptCuts(kind, conscode, byName_);
+    shownCuts_.clear();
+    for (const DeptCut& d : rows) shownCuts_.emplace_back(d.dept, d.cut);
     txtflex->hide();
     fg1->setRedraw(false);
     fg1->clearCells();
@@ -251,10 +256,17 @@ void DeptCutEditor::cmdsave_Click() {
         if (fg1->textMatrix(r, EditorCodeCol).trimmed().isEmpty()) continue;
         cuts.emplace_back(fg1->textMatrix(r, EditorCodeCol), fg1->textMatrix(r, EditorCutCol));
     }
-    {
+    try {
         Hourglass wait;
-        SaveDeptCuts(kind, conscode, cuts);
+        // Only the departments whose cut was typed here are written: another desk's
+        // cut for another department since the list was read stays.
+        SaveDeptCuts(kind, conscode, shownCuts_, cuts);
+    } catch (const base::Error& e) {
+        if (!core::ShownAsMasterRefusal(e, QStringLiteral("Saving the department cuts")))
+            core::ReportFailure(QStringLiteral("The cuts were not saved."), e, objectName());
+        return;
     }
+    shownCuts_ = cuts;
     ui::msgBox(QStringLiteral("Record Saved."), ui::OkOnly);
 }
 

@@ -58,6 +58,8 @@ private:
 
     bool byName_ = false;
     int editRow_ = -1;
+    // The departments' cuts as listed (as stored then): a save writes what differs.
+    std::vector<std::pair<QString, QString>> shownCuts_;
 };
 
 class CONSCUTREFER : public DeptCutEditor {

@@ -1,11 +1,9 @@
 #include "ReferralCuts.h"
 
-#include <QSet>
 #include <cmath>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
-#include "app/core/InTransaction.h"
 #include "platform/base/NumberText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -60,23 +58,6 @@ std::vector<DeptCut> ReadDeptCuts(DeptCutKind kind, const QString& consCode, boo
     return out;
 }
 
-void SaveDeptCuts(DeptCutKind kind, const QString& consCode,
-                  const std::vector<std::pair<QString, QString>>& cuts, db::Connection* conn) {
-    db::Connection& c = core::ConnOr(conn);
-    const QString t = DeptCutTable(kind);
-    const base::Value cons(keyText(consCode));
-    core::InTransaction(c, [&] {
-        c.execute(QStringLiteral("delete from ") + t + QStringLiteral(" where ccode = ?"), {cons});
-        db::Statement insert = c.prepare(QStringLiteral("insert into ") + t +
-                                         QStringLiteral(" (ccode, dept, cut) values (?, ?, ?)"));
-        for (const auto& [dept, cut] : cuts) {
-            if (cut.trimmed().isEmpty() || cut == QLatin1String("NA")) continue;
-            insert.execute({cons, base::Value(keyText(dept)),
-                            base::Value(WholePercent(core::ToDbl(base::Value(cut))))});
-        }
-    });
-}
-
 std::vector<ConsultantCutCount> ReadConsultantList(DeptCutKind kind, bool byName,
                                                    db::Connection* conn) {
     const QString t = DeptCutTable(kind);
@@ -116,37 +97,6 @@ std::vector<ConsultantCut> ReadConsultantCuts(const QString& dept, db::Connectio
     return out;
 }
 
-void SaveConsultantCuts(const QString& dept, const std::vector<ConsultantCut>& cuts,
-                        db::Connection* conn) {
-    db::Connection& c = core::ConnOr(conn);
-    const base::Value d(keyText(dept));
-    core::InTransaction(c, [&] {
-        // The consultants that have a row for the department, read once: the
-        // codes as stored, compared as typed (a quote is a quote). The consultants
-        // lead, so each one's row is found through the consultant's index.
-        QSet<QString> stored;
-        db::Recordset rs =
-            c.query(QStringLiteral("select consmast.code from consmast cross join conscut where "
-                                   "conscut.cons = consmast.code and conscut.dcode = ?"),
-                    {d});
-        for (; !rs.eof(); rs.moveNext()) stored.insert(keyText(core::ToStr(rs.value(0))));
-        db::Statement update = c.prepare(
-            QStringLiteral("update conscut set cutp = ?, cuta = ? where cons = ? and dcode = ?"));
-        db::Statement insert = c.prepare(
-            QStringLiteral("insert into conscut (cons, dcode, cutp, cuta) values (?, ?, ?, ?)"));
-        for (const ConsultantCut& k : cuts) {
-            const QString key = keyText(k.cons);
-            if (key.trimmed().isEmpty()) continue;
-            if (stored.contains(key)) {
-                update.execute({base::Value(k.cutp), base::Value(k.cuta), base::Value(key), d});
-            } else {
-                insert.execute({base::Value(key), d, base::Value(k.cutp), base::Value(k.cuta)});
-                stored.insert(key);
-            }
-        }
-    });
-}
-
 std::optional<std::pair<double, double>> DepartmentCut(const QString& consCode, const QString& dept,
                                                        db::Connection* conn) {
     db::Recordset rs = core::ConnOr(conn).query(
@@ -183,34 +133,6 @@ std::vector<TestCutLine> ReadTestCuts(const QString& consCode, const QString& de
         out.push_back(l);
     }
     return out;
-}
-
-void SaveTestCuts(const QString& consCode, const std::vector<TestCutLine>& lines,
-                  db::Connection* conn) {
-    db::Connection& c = core::ConnOr(conn);
-    const base::Value cons(keyText(consCode));
-    core::InTransaction(c, [&] {
-        QSet<QString> stored;
-        db::Recordset rs =
-            c.query(QStringLiteral("select tcode from testcut where ccode = ?"), {cons});
-        for (; !rs.eof(); rs.moveNext()) stored.insert(keyText(core::ToStr(rs.value(0))));
-        db::Statement update = c.prepare(QStringLiteral(
-            "update testcut set cutp = ?, cutamt = ? where ccode = ? and tcode = ?"));
-        db::Statement insert = c.prepare(
-            QStringLiteral("insert into testcut (ccode, tcode, cutp, cutamt) values (?, ?, ?, ?)"));
-        for (const TestCutLine& l : lines) {
-            const QString key = keyText(l.code);
-            if (key.trimmed().isEmpty()) continue;
-            if (stored.contains(key)) {
-                update.execute(
-                    {base::Value(l.cutp), base::Value(l.cutamt), cons, base::Value(key)});
-            } else {
-                insert.execute(
-                    {cons, base::Value(key), base::Value(l.cutp), base::Value(l.cutamt)});
-                stored.insert(key);
-            }
-        }
-    });
 }
 
 }  // namespace reports

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -11,8 +12,7 @@ namespace reports {
 
 // The consultants' referral cuts: per department (conscut: a percent and an
 // amount; refbycut and perfbycut: a whole percent) and per test (TestCut). Every
-// key reaches the database bound, and every save is one transaction: a failure
-// leaves the rows as they were before it.
+// key reaches the database bound; the saves are ReferralCutRecords'.
 
 // The two department percent tables, one per editor.
 enum class DeptCutKind { Refer, Perform };
@@ -30,11 +30,6 @@ struct DeptCut {
 };
 std::vector<DeptCut> ReadDeptCuts(DeptCutKind kind, const QString& consCode, bool byName,
                                   db::Connection* conn = nullptr);
-// Replaces the consultant's rows by the departments whose cut is neither blank
-// nor "NA" (dept, cut text).
-void SaveDeptCuts(DeptCutKind kind, const QString& consCode,
-                  const std::vector<std::pair<QString, QString>>& cuts,
-                  db::Connection* conn = nullptr);
 
 // Every consultant with the number of his rows in the kind's table, by code or by
 // name.
@@ -51,9 +46,6 @@ struct ConsultantCut {
     double cutp = 0, cuta = 0;
 };
 std::vector<ConsultantCut> ReadConsultantCuts(const QString& dept, db::Connection* conn = nullptr);
-// Updates the department's row of each consultant, or inserts it.
-void SaveConsultantCuts(const QString& dept, const std::vector<ConsultantCut>& cuts,
-                        db::Connection* conn = nullptr);
 // The consultant's department cut (percent, amount), when a row exists.
 std::optional<std::pair<double, double>> DepartmentCut(const QString& consCode, const QString& dept,
                                                        db::Connection* conn = nullptr);
@@ -66,9 +58,6 @@ struct TestCutLine {
 // The department's main entries, or every main profile, in name order.
 std::vector<TestCutLine> ReadTestCuts(const QString& consCode, const QString& dept, bool profiles,
                                       db::Connection* conn = nullptr);
-// Updates every row of the consultant and test, or inserts one.
-void SaveTestCuts(const QString& consCode, const std::vector<TestCutLine>& lines,
-                  db::Connection* conn = nullptr);
 
 // The shortest decimal text of a percent or amount ("10", "12.5").
 QString CutText(double value);

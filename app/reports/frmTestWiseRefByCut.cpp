@@ -10,10 +10,12 @@
 #include <algorithm>
 
 #include "CutGrid.h"
-#include "ReferralCuts.h"
+#include "ReferralCutRecords.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
+#include "app/core/Logs.h"
 #include "app/core/Lookups.h"
+#include "app/core/MasterSave.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -224,6 +226,7 @@ void frmTestWiseRefByCut::loadData() {
     const std::vector<TestCutLine> lines =
         ReadTestCuts(txtcons->text(), txtDepart->text(), optprofile->isChecked());
     loadedCons_ = txtcons->text();
+    shownLines_ = lines;
     if (lines.empty()) return;
     fg1->setRedraw(false);
     fg1->clearCells();
@@ -320,8 +323,16 @@ void frmTestWiseRefByCut::savedata() {
         lines.push_back(l);
     }
     if (!lines.empty() && !loadedCons_.trimmed().isEmpty()) {
-        Hourglass wait;
-        SaveTestCuts(loadedCons_, lines);
+        try {
+            Hourglass wait;
+            // Only the cuts typed here are written: another desk's cut for another
+            // test since the list was read stays.
+            SaveTestCuts(loadedCons_, shownLines_, lines);
+        } catch (const base::Error& e) {
+            if (!core::ShownAsMasterRefusal(e, QStringLiteral("Saving the test cuts")))
+                core::ReportFailure(QStringLiteral("The cuts were not saved."), e, objectName());
+            return;
+        }
     }
     ui::msgBox(QStringLiteral("Saved successfully."), ui::OkOnly);
     close();
@@ -337,6 +348,7 @@ void frmTestWiseRefByCut::cancelbtn_Click() {
     lblCons->clear();
     lblDepart->clear();
     loadedCons_.clear();
+    shownLines_.clear();
     fg1->clearCells();
     fg1->setRows(2);
     fg1->setRowHeight(1, fg1->rowHeight(0));

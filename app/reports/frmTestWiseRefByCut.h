@@ -1,5 +1,8 @@
 #pragma once
 #include <QWidget>
+#include <vector>
+
+#include "ReferralCuts.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,6 +55,8 @@ private:
 
     // The consultant whose cuts the grid holds; empty until it is loaded.
     QString loadedCons_;
+    // Its cuts as listed (as stored then): a save writes what differs.
+    std::vector<TestCutLine> shownLines_;
     int editRow_ = -1, editCol_ = -1;
 };
 

@@ -7,9 +7,11 @@
 #include <QVBoxLayout>
 
 #include "CutGrid.h"
-#include "ReferralCuts.h"
+#include "ReferralCutRecords.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
+#include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -110,6 +112,7 @@ void frmconscut::tdept_Validate() {
         cuts = ReadConsultantCuts(code);
     }
     dept_ = code;
+    shownCuts_ = cuts;
     fg1->setRows(int(cuts.size()) + 1);
     int row = 1;
     for (const ConsultantCut& k : cuts) {
@@ -155,9 +158,15 @@ void frmconscut::SaveBtn_Click() {
         k.cuta = core::ToDbl(base::Value(fg1->textMatrix(r, ConsAmountCol)));
         cuts.push_back(k);
     }
-    {
+    try {
         Hourglass wait;
-        SaveConsultantCuts(dept_, cuts);
+        // Only the cuts typed here are written: another desk's cut for another
+        // consultant since the list was read stays.
+        SaveConsultantCuts(dept_, shownCuts_, cuts);
+    } catch (const base::Error& e) {
+        if (!core::ShownAsMasterRefusal(e, QStringLiteral("Saving the consultant cuts")))
+            core::ReportFailure(QStringLiteral("The cuts were not saved."), e, objectName());
+        return;
     }
     close();
 }
@@ -165,6 +174,7 @@ void frmconscut::SaveBtn_Click() {
 void frmconscut::cancelbtn_Click() {
     if (zvtxt->isVisible()) fg1->cancelEditor(zvtxt);
     dept_.clear();
+    shownCuts_.clear();
     fg1->clearCells();
     fg1->setRows(1);
     Mshflexgridload();

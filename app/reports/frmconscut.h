@@ -1,5 +1,8 @@
 #pragma once
 #include <QWidget>
+#include <vector>
+
+#include "ReferralCuts.h"
 
 class QLabel;
 class QLineEdit;
@@ -39,6 +42,8 @@ private:
     void gridKey(int ascii);
 
     QString dept_;
+    // The consultants' cuts as listed (as stored then): a save writes what differs.
+    std::vector<ConsultantCut> shownCuts_;
     int editRow_ = -1, editCol_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "Departments.h"
 
+#include "DepartmentRecords.h"
+
 #include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
@@ -95,67 +97,6 @@ QString DepartmentCodeAfter(const QString& code, db::Connection* conn) {
                    conn);
 }
 
-void SaveDepartment(const Department& d, bool adding, db::Connection* conn) {
-    db::Connection& c = core::ConnOr(conn);
-    core::ColumnValues cols;
-    auto add = [&cols](const char* name, const base::Value& v) {
-        core::AddColumnValue(cols, QString::fromLatin1(name), v);
-    };
-    auto yesNo = [](bool on) { return base::Value(on ? 1 : 0); };
-    add("code", d.code);
-    add("name", d.name);
-    add("Dno", d.Dno);
-    add("Dsno", d.Dsno);
-    add("sno", d.sno);
-    add("hasspecifysetting", yesNo(d.hasspecifysetting));
-    add("hasheader", d.hasheader);
-    add("hasfooter", d.hasfooter);
-    add("Signatory", d.Signatory);
-    add("eor", d.eor);
-    add("hasbottom", d.hasbottom);
-    add("hasleft", d.hasleft);
-    add("hasright", d.hasright);
-    add("hastop", d.hastop);
-    add("haspageh", d.haspageh);
-    add("haspagew", d.haspagew);
-    add("hasheaderh", d.hasheaderh);
-    add("hasfooterh", d.hasfooterh);
-    add("webhead", d.webhead);
-    add("webfoot", d.webfoot);
-    add("webeor", d.webeor);
-    add("websignatory", d.websignatory);
-    add("webheaderh", d.webheaderh);
-    add("webfooterH", d.webfooterH);
-    add("Namewid", d.Namewid);
-    add("Resultwid", d.Resultwid);
-    add("UnitWid", d.UnitWid);
-    add("NorRange", d.NorRange);
-    add("isSepWidth", yesNo(d.isSepWidth));
-    add("Dtyp", d.isParagraph() ? QStringLiteral("X") : QStringLiteral("L"));
-    add("notinuse", d.notinuse ? QStringLiteral("Y") : QStringLiteral("N"));
-    add("hasdigtsign", yesNo(d.hasdigtsign));
-    add("Taxperc", d.Taxperc);
-    add("isuploaded", base::Value(0));
-    Transaction t(c);
-    {
-        if (adding)
-            core::SaveRecord(QStringLiteral("dept"), QStringLiteral("I"), cols, {}, &c);
-        else
-            core::SaveRecord(QStringLiteral("dept"), QStringLiteral("U"), cols,
-                             QStringLiteral("code = ") + c.quote(keyOf(d.code).asText()), &c);
-        // Every department has its lab-number counter row; the counter screens
-        // and the booking give it a value.
-        db::Recordset rs =
-            c.query(QStringLiteral("select count(*) from Corvantis_labcounter where dcode = ?"),
-                    {keyOf(d.code)});
-        if (rs.eof() || core::ToDbl(rs.value(0)) <= 0)
-            c.execute(
-                QStringLiteral("insert into Corvantis_labcounter (dcode, Cval) values (?, NULL)"),
-                {keyOf(d.code)});
-    }
-    t.commit();
-}
-
 int DepartmentUsage(const QString& code, db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
     int used = 0;
@@ -167,18 +108,6 @@ int DepartmentUsage(const QString& code, db::Connection* conn) {
         if (!rs.eof()) used += int(core::ToDbl(rs.value(0)));
     }
     return used;
-}
-
-void DeleteDepartment(const QString& code, db::Connection* conn) {
-    db::Connection& c = core::ConnOr(conn);
-    Transaction t(c);
-    {
-        c.execute(QStringLiteral("delete from Corvantis_labcounter where dcode = ?"),
-                  {keyOf(code)});
-        c.execute(QStringLiteral("delete from QV_DigtSign where code = ?"), {keyOf(code)});
-        c.execute(QStringLiteral("delete from dept where code = ?"), {keyOf(code)});
-    }
-    t.commit();
 }
 
 bool DeleteDepartmentAsked(const QString& code, const QString& screen) {

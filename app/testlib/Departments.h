@@ -45,17 +45,8 @@ QString LastDepartmentCode(db::Connection* conn = nullptr);
 QString DepartmentCodeBefore(const QString& code, db::Connection* conn = nullptr);
 QString DepartmentCodeAfter(const QString& code, db::Connection* conn = nullptr);
 
-// Writes the department (an insert when adding, else an update of its row)
-// and makes sure of its lab-number counter row, in one transaction. Raises the
-// database's error; nothing is stored then.
-void SaveDepartment(const Department& d, bool adding, db::Connection* conn = nullptr);
-
 // Tests and test heads of the department.
 int DepartmentUsage(const QString& code, db::Connection* conn = nullptr);
-
-// Removes the department with its counter and signature rows, in one
-// transaction.
-void DeleteDepartment(const QString& code, db::Connection* conn = nullptr);
 
 // Delete as the department screens offer it: the masters' delete right, a
 // department no test or test head names, and a Yes to the question. True when

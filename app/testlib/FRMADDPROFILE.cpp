@@ -9,9 +9,10 @@
 #include <QVBoxLayout>
 
 #include "LibraryScreens.h"
+#include "TestLibRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
-#include "app/core/RowSave.h"
+#include "app/core/MasterSave.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Focus.h"
@@ -155,6 +156,27 @@ void FRMADDPROFILE::load() {
     aksno->setText(PlainNumber(core::ToDbl(rs.value(4))));
     tnarr->setPlainText(core::ToStr(rs.value(5)));
     tcode->setEnabled(false);
+    shown_ = core::ShownRecord(QStringLiteral("The test ") + code.trimmed());
+    const char* captions[] = {"Name", "Rate", "Department", "Reporting Time", "S.No.", "Narration"};
+    for (int c = 0; c < 6; ++c)
+        shown_.show(compositeColumns()[c], core::ToStr(rs.value(c)),
+                    QLatin1Char('"') + QLatin1String(captions[c]) + QLatin1Char('"'));
+    boxesShown_ = boxTexts();
+}
+
+const QStringList& FRMADDPROFILE::compositeColumns() {
+    static const QStringList columns{QStringLiteral("name"),  QStringLiteral("RATE"),
+                                     QStringLiteral("DCODE"), QStringLiteral("rptime"),
+                                     QStringLiteral("SNO"),   QStringLiteral("NARRATION")};
+    return columns;
+}
+
+core::RecordTexts FRMADDPROFILE::boxTexts() const {
+    core::RecordTexts t;
+    const QString texts[] = {tname->text(),   trate->text(), tdept->text(),
+                             trptime->text(), aksno->text(), tnarr->toPlainText()};
+    for (int c = 0; c < 6; ++c) t.set(compositeColumns()[c], texts[c]);
+    return t;
 }
 
 bool FRMADDPROFILE::tcode_Validate() {
@@ -201,31 +223,34 @@ bool FRMADDPROFILE::Command1_Click() {
     }
     try {
         const QString c = tcode->text();
-        const bool exists = testRowExists(c);
         // A new composite never takes over the row of a test that has its code.
-        if (exists && !editing_) {
+        if (!editing_ && testRowExists(c)) {
             ui::msgBox(QStringLiteral("Code Already Exists"));
             return false;
         }
-        core::ColumnValues cols;
-        core::AddColumnValue(cols, QStringLiteral("code"), c);
-        core::AddColumnValue(cols, QStringLiteral("name"), tname->text());
-        core::AddColumnValue(cols, QStringLiteral("RATE"), core::ToDbl(trate->text()));
-        core::AddColumnValue(cols, QStringLiteral("DCODE"), tdept->text());
-        core::AddColumnValue(cols, QStringLiteral("GRP"), c);
-        core::AddColumnValue(cols, QStringLiteral("SNO"), core::ToDbl(aksno->text()));
+        LibraryRowEdit composite;
+        composite.adding = !editing_;
+        composite.code = c;
+        composite.edit.shown = shown_;
+        composite.edit.before = boxesShown_;
+        composite.edit.after = boxTexts();
+        core::RowValues& v = composite.values;
+        v.push_back({QStringLiteral("code"), base::Value(c)});
+        v.push_back({QStringLiteral("name"), base::Value(tname->text())});
+        v.push_back({QStringLiteral("RATE"), base::Value(core::ToDbl(trate->text()))});
+        v.push_back({QStringLiteral("DCODE"), base::Value(tdept->text())});
+        v.push_back({QStringLiteral("GRP"), base::Value(c)});
+        v.push_back({QStringLiteral("SNO"), base::Value(core::ToDbl(aksno->text()))});
         const QString flag = KindFlag(typ);
-        if (!flag.isEmpty()) core::AddColumnValue(cols, flag, QStringLiteral("Y"));
-        core::AddColumnValue(cols, QStringLiteral("ISMAIN"), QStringLiteral("Y"));
-        core::AddColumnValue(cols, QStringLiteral("rptime"), core::ToDbl(trptime->text()));
-        core::AddColumnValue(cols, QStringLiteral("NARRATION"), tnarr->toPlainText());
-        core::AddColumnValue(cols, QStringLiteral("isUploaded"), 0);
-        if (exists)
-            core::SaveRecord(QStringLiteral("testlib"), QStringLiteral("U"), cols,
-                             QStringLiteral("code = ") + db::Connection::quoteLiteral(c));
-        else
-            core::SaveRecord(QStringLiteral("testlib"), QStringLiteral("I"), cols);
+        if (!flag.isEmpty()) v.push_back({flag, base::Value(QStringLiteral("Y"))});
+        v.push_back({QStringLiteral("ISMAIN"), base::Value(QStringLiteral("Y"))});
+        v.push_back({QStringLiteral("rptime"), base::Value(core::ToDbl(trptime->text()))});
+        v.push_back({QStringLiteral("NARRATION"), base::Value(tnarr->toPlainText())});
+        v.push_back({QStringLiteral("isUploaded"), base::Value(0)});
+        // An edit writes only what its user changed here.
+        SaveComposite(composite);
     } catch (const base::Error& e) {
+        if (core::ShownAsMasterRefusal(e, QStringLiteral("FRMADDPROFILE"))) return false;
         ReportError(e, QStringLiteral("FRMADDPROFILE"));
         return false;
     }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 
+#include "app/core/ShownRecord.h"
 #include "platform/ui/EntryWatch.h"
 
 class QLabel;
@@ -51,8 +52,15 @@ protected:
     void reject() override;
 
 private:
+    // The columns the editor keeps, and its boxes' texts under them.
+    static const QStringList& compositeColumns();
+    core::RecordTexts boxTexts() const;
+
     bool loaded_ = false;
     bool editing_ = false;
+    // The composite as stored when shown, and the boxes as they showed it.
+    core::ShownRecord shown_;
+    core::RecordTexts boxesShown_;
     bool exitClicked_ = false;
     ui::EntryWatch entry_;
 };

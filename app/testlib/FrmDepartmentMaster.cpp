@@ -12,9 +12,11 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "DepartmentRecords.h"
 #include "DepartmentReportPages.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/core/Settings.h"
 #include "app/core/frmDetailError.h"
 #include "app/masters/LookupOrPick.h"
@@ -177,8 +179,10 @@ void FrmDepartmentMaster::ClearDepartmentFields() {
 
 void FrmDepartmentMaster::LoadDepartment() {
     ClearDepartmentFields();
+    stored_.reset();
     try {
         if (std::optional<Department> d = ReadDepartment(txtcode_->text())) {
+            stored_ = d;
             txtname_->setText(d->name);
             txtdno_->setText(d->Dno);
             txtdsno_->setText(d->Dsno);
@@ -194,6 +198,8 @@ void FrmDepartmentMaster::LoadDepartment() {
                       e);
     }
     fillphoto();
+    // What the screen shows, as its boxes hold it: a save writes only what differs.
+    shownBefore_ = fromScreen();
     SetDepartmentEditMode(false);
 }
 
@@ -331,8 +337,22 @@ bool FrmDepartmentMaster::SaveDepartment() {
                 return false;
             }
         }
-        testlib::SaveDepartment(fromScreen(), adding_);
+        DepartmentEdit edit;
+        edit.adding = adding_;
+        edit.stored = adding_ ? std::nullopt : stored_;
+        edit.before = shownBefore_;
+        edit.after = fromScreen();
+        if (!adding_ && !stored_) {
+            ui::msgBox(QStringLiteral("The department ") + code +
+                           QStringLiteral(" is no longer there; nothing was saved."),
+                       ui::Exclamation);
+            return false;
+        }
+        testlib::SaveDepartment(edit);
     } catch (const base::Error& e) {
+        // Another desk's change, a department gone or a code taken meanwhile: their
+        // own words, what was typed kept on the screen.
+        if (core::ShownAsMasterRefusal(e, QStringLiteral("Saving a department"))) return false;
         reportFailure(QStringLiteral("Threre is some problem in Saving data. Error Description "),
                       e);
         return false;

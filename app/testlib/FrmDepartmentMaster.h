@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <optional>
 
 #include "Departments.h"
 
@@ -60,6 +61,9 @@ private:
 
     bool editing_ = false;
     bool adding_ = false;
+    // The department shown as stored, and as the screen showed it.
+    std::optional<Department> stored_;
+    Department shownBefore_;
 
     QLineEdit* txtcode_;
     QLineEdit* txtname_;

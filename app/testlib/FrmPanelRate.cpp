@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "PanelRateRecords.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
 #include "app/core/Lookups.h"
+#include "app/core/MasterSave.h"
 #include "app/core/frmDetailError.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/MasterServices.h"
@@ -357,8 +359,11 @@ bool FrmPanelRate::Save_Click() {
                    ui::YesNo + ui::Question) != ui::Yes)
         return false;
     try {
-        SavePanelRates(Text1_->text(), gridLines());
+        // Only what was typed here is written: another desk's rates for the panel's
+        // other tests since the list was read stay.
+        SavePanelRates(Text1_->text(), listed_, gridLines());
     } catch (const base::Error& e) {
+        if (core::ShownAsMasterRefusal(e, QStringLiteral("Saving the panel rates"))) return false;
         ui::msgBox(QStringLiteral("The rates were not saved: ") +
                        core::ShownText(e, QStringLiteral("Saving the panel rates")),
                    ui::Critical);

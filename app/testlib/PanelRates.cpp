@@ -2,7 +2,6 @@
 
 #include <QSet>
 
-#include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "platform/db/Recordset.h"
@@ -71,38 +70,6 @@ std::vector<PanelRateLine> ReadPanelRates(const PanelRateFilter& f, db::Connecti
         lines.push_back(l);
     }
     return lines;
-}
-
-void SavePanelRates(const QString& panel, const std::vector<PanelRateLine>& lines,
-                    db::Connection* conn) {
-    db::Connection& c = core::ConnOr(conn);
-    const base::Value panelKey(keyText(panel));
-    Transaction t(c);
-    {
-        QSet<QString> stored;
-        db::Recordset rs =
-            c.query(QStringLiteral("select tcode from PanelRate where Panel = ?"), {panelKey});
-        for (; !rs.eof(); rs.moveNext()) stored.insert(codeKey(core::ToStr(rs.value(0))));
-        db::Statement update =
-            c.prepare(QStringLiteral("update PanelRate set Rate = ?, ptestcode = ?, descr = ? "
-                                     "where tcode = ? and Panel = ?"));
-        db::Statement insert = c.prepare(QStringLiteral(
-            "insert into PanelRate (tcode, Panel, Rate, ptestcode, descr) values (?, ?, ?, ?, ?)"));
-        for (const PanelRateLine& l : lines) {
-            if (l.code.trimmed().isEmpty()) continue;
-            const base::Value rate(l.panelRate.value_or(kNoPanelRate));
-            const base::Value code(keyText(l.code));
-            if (stored.contains(codeKey(l.code))) {
-                update.execute(
-                    {rate, base::Value(l.ptestcode), base::Value(l.descr), code, panelKey});
-            } else {
-                insert.execute(
-                    {code, panelKey, rate, base::Value(l.ptestcode), base::Value(l.descr)});
-                stored.insert(codeKey(l.code));
-            }
-        }
-    }
-    t.commit();
 }
 
 QHash<QString, double> StoredPanelRates(const QString& panel, db::Connection* conn) {

@@ -45,11 +45,6 @@ struct PanelRateFilter {
 std::vector<PanelRateLine> ReadPanelRates(const PanelRateFilter& filter,
                                           db::Connection* conn = nullptr);
 
-// Writes a rate row per line for the panel (inserted or updated; no row is
-// deleted), all or none.
-void SavePanelRates(const QString& panel, const std::vector<PanelRateLine>& lines,
-                    db::Connection* conn = nullptr);
-
 // Every stored row of a panel: code (upper-cased, trimmed) to rate (null rates
 // left out).
 QHash<QString, double> StoredPanelRates(const QString& panel, db::Connection* conn = nullptr);

@@ -4,6 +4,8 @@
 #include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/Statements.h"
 
 namespace testlib {
 
@@ -69,6 +71,148 @@ void DeleteTest(const QString& code, db::Connection* conn) {
     deleteDefinitionRows(c, QStringLiteral("?"), {code});
     c.execute(QStringLiteral("delete from testlib where code = ?"), {code});
     t.commit();
+}
+
+namespace {
+
+const QStringList& headColumns() {
+    static const QStringList columns{
+        QStringLiteral("name"),      QStringLiteral("nol"),           QStringLiteral("SNO"),
+        QStringLiteral("formula"),   QStringLiteral("IsCultureType"), QStringLiteral("unitreq"),
+        QStringLiteral("rangereq"),  QStringLiteral("printreq"),      QStringLiteral("headreq"),
+        QStringLiteral("remarks"),   QStringLiteral("prntcomnt"),     QStringLiteral("dcode"),
+        QStringLiteral("reqMethod"), QStringLiteral("isUploaded")};
+    return columns;
+}
+
+// An edit's values of the columns its user changed.
+core::RowValues changedValues(const core::RowValues& values, const QStringList& changed) {
+    core::RowValues row;
+    for (const core::RowValue& v : values)
+        if (changed.contains(v.column, Qt::CaseInsensitive)) row.push_back(v);
+    return row;
+}
+
+QString valueOf(const core::RecordTexts& record, const QString& name) {
+    const QString* text = record.find(name);
+    return text ? *text : QString();
+}
+
+}  // namespace
+
+core::RecordTexts StoredTestHead(const QString& code, db::Connection* conn) {
+    return core::ReadRowTexts(core::ConnOr(conn),
+                              QStringLiteral("select ") + headColumns().join(QLatin1Char(',')) +
+                                  QStringLiteral(" from testlibhead where code = ?"),
+                              {base::Value(code)}, headColumns());
+}
+
+void SaveTestHead(const LibraryRowEdit& head, db::Connection* connArg) {
+    db::Connection& c = core::ConnOr(connArg);
+    const QStringList changed = head.edit.changed();
+    const core::SavedBy by = core::MasterSavedBy(
+        QStringLiteral("the test head"), QStringLiteral("test head ") + head.code.trimmed());
+    core::SaveMasterRecord(c, by, [&] {
+        const core::RecordTexts stored = StoredTestHead(head.code, &c);
+        core::RowValues row = head.adding ? head.values : changedValues(head.values, changed);
+        row.push_back({QStringLiteral("isUploaded"), base::Value(0)});
+        if (head.adding) {
+            if (!stored.fields().empty())
+                core::RefuseTaken(QStringLiteral("The Code Already Exists"));
+            row.push_back({QStringLiteral("code"), base::Value(head.code)});
+            row.push_back({QStringLiteral("isModified"), base::Value(0)});
+            core::WriteRow(QStringLiteral("testlibhead"), row, {}, {}, &c);
+            return;
+        }
+        if (stored.fields().empty())
+            core::RefuseGone(QStringLiteral("The test head ") + head.code.trimmed() +
+                             QStringLiteral(" is no longer stored; nothing was saved."));
+        head.edit.shown.refuseOverwrite(stored, changed);
+        // Every save makes the head due for the portal again; a head never uploaded
+        // stays unmodified for it.
+        if (core::ToDbl(base::Value(valueOf(stored, QStringLiteral("isUploaded")))) != 0)
+            row.push_back({QStringLiteral("isModified"), base::Value(1)});
+        core::WriteRow(QStringLiteral("testlibhead"), row, QStringLiteral("code = ?"),
+                       {base::Value(head.code)}, &c);
+    });
+}
+
+void SaveTestSerials(const QString& head, const std::vector<TestSerial>& tests,
+                     db::Connection* connArg) {
+    db::Connection& c = core::ConnOr(connArg);
+    core::ShownRecord shown(QStringLiteral("The test head ") + head.trimmed());
+    core::RecordTexts typed;
+    for (const TestSerial& t : tests) {
+        const QString field = core::LineField(t.code, QStringLiteral("sno"));
+        shown.show(field, t.shown, QStringLiteral("the S.No. of ") + t.code.trimmed());
+        // A number left as shown is not written, so another desk's renumbering of
+        // that test stays.
+        if (t.typed != t.shown) typed.set(field, t.typed);
+    }
+    auto read = [&tests](db::Connection& conn) {
+        core::RecordTexts stored;
+        for (const TestSerial& t : tests) {
+            db::Recordset rs = conn.query(QStringLiteral("select sno from testlib where code = ?"),
+                                          {base::Value(t.code)});
+            stored.set(core::LineField(t.code, QStringLiteral("sno")),
+                       rs.eof() ? QStringLiteral("\x01") : core::ToStr(rs.value(0)));
+        }
+        return stored;
+    };
+    const core::SavedBy by =
+        core::MasterSavedBy(QStringLiteral("the serial numbers"),
+                            QStringLiteral("the serial numbers of test head ") + head.trimmed());
+    core::SaveMasterRecord(c, by, [&] {
+        QStringList written;
+        for (const auto& [field, text] : typed.fields()) written << field;
+        shown.refuseOverwrite(read(c), written);
+        for (const TestSerial& t : tests) {
+            if (!typed.find(core::LineField(t.code, QStringLiteral("sno")))) continue;
+            const QString sql =
+                QStringLiteral("update testlib set sno = ?, isUploaded = 0 where code = ?");
+            const db::Params values{core::ToDbl(base::Value(t.typed)), t.code};
+            core::LogQuery(core::StatementText(sql, values), QString());
+            c.execute(sql, values);
+        }
+    });
+}
+
+core::RecordTexts StoredComposite(const QString& code, const QStringList& columns,
+                                  db::Connection* conn) {
+    return core::ReadRowTexts(core::ConnOr(conn),
+                              QStringLiteral("select ") + columns.join(QLatin1Char(',')) +
+                                  QStringLiteral(" from testlib where code = ?"),
+                              {base::Value(code)}, columns);
+}
+
+void SaveComposite(const LibraryRowEdit& composite, db::Connection* connArg) {
+    db::Connection& c = core::ConnOr(connArg);
+    const QStringList changed = composite.edit.changed();
+    QStringList columns;
+    for (const auto& [name, text] : composite.edit.shown.texts().fields()) columns << name;
+    if (columns.isEmpty()) columns << QStringLiteral("name");
+    const core::SavedBy by = core::MasterSavedBy(
+        QStringLiteral("the test"), QStringLiteral("test ") + composite.code.trimmed());
+    core::SaveMasterRecord(c, by, [&] {
+        const bool stored = !c.query(QStringLiteral("select code from testlib where code = ?"),
+                                     {base::Value(composite.code)})
+                                 .eof();
+        if (composite.adding) {
+            // A new composite never takes over the row of a test that has its code.
+            if (stored) core::RefuseTaken(QStringLiteral("Code Already Exists"));
+            core::WriteRow(QStringLiteral("testlib"), composite.values, {}, {}, &c);
+            return;
+        }
+        if (!stored)
+            core::RefuseGone(QStringLiteral("The test ") + composite.code.trimmed() +
+                             QStringLiteral(" is no longer stored; nothing was saved."));
+        composite.edit.shown.refuseOverwrite(StoredComposite(composite.code, columns, &c), changed);
+        core::RowValues row = changedValues(composite.values, changed);
+        if (row.empty()) return;
+        row.push_back({QStringLiteral("isUploaded"), base::Value(0)});
+        core::WriteRow(QStringLiteral("testlib"), row, QStringLiteral("code = ?"),
+                       {base::Value(composite.code)}, &c);
+    });
 }
 
 QStringList SubTestCodes(const QString& mainCode, db::Connection* conn) {

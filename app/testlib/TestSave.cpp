@@ -146,6 +146,20 @@ void RewriteConsumables(const QString& code, const std::vector<Consumable>& item
     }
 }
 
+void RewriteCultureAntibiotics(const QString& code, const QStringList& antibiotics,
+                               db::Connection* conn) {
+    db::Connection& c = core::ConnOr(conn);
+    c.execute(QStringLiteral("delete from CultureTest where tcode = ?"), {base::Value(code)});
+    for (const QString& abcode : antibiotics) {
+        if (abcode.trimmed().isEmpty()) continue;
+        core::ColumnValues row;
+        core::AddColumnValue(row, QStringLiteral("tcode"), code);
+        core::AddColumnValue(row, QStringLiteral("abcode"), abcode);
+        core::AddColumnValue(row, QStringLiteral("isUploaded"), 0);
+        core::SaveRecord(QStringLiteral("CultureTest"), QStringLiteral("I"), row, {}, &c);
+    }
+}
+
 void StoreWordFormat(const QString& code, int n, const QByteArray& document, db::Connection* conn) {
     if (n < 1 || n > 10) throw base::Error::standard(base::err::InvalidCall);
     core::ConnOr(conn).execute(

@@ -61,6 +61,11 @@ void RewriteOptions(const QString& code, const std::vector<TestOption>& options,
 void RewriteConsumables(const QString& code, const std::vector<Consumable>& items,
                         db::Connection* conn = nullptr);
 
+// Every CultureTest row of the code replaced by the antibiotics, in their order;
+// a blank code is dropped.
+void RewriteCultureAntibiotics(const QString& code, const QStringList& antibiotics,
+                               db::Connection* conn = nullptr);
+
 // What the library holds of a test as its editors write it, as the fields an edit
 // compares: each column of its row but for the upload flags, and its options,
 // consumables, memberships and a culture's antibiotics, each as one field. An

@@ -598,17 +598,9 @@ void frmCulture::save() {
 
     WriteOwnMembership(testCode, grp, sno);
 
-    db::Connection& c = core::SharedConnection();
-    c.execute(QStringLiteral("delete from CultureTest where tcode = ?"), {base::Value(testCode)});
-    for (int r = 1; r < fg3->rows(); ++r) {
-        const QString abcode = fg3->textMatrix(r, 0);
-        if (abcode.trimmed().isEmpty()) continue;
-        core::ColumnValues row;
-        core::AddColumnValue(row, QStringLiteral("tcode"), testCode);
-        core::AddColumnValue(row, QStringLiteral("abcode"), abcode);
-        core::AddColumnValue(row, QStringLiteral("isUploaded"), 0);
-        core::SaveRecord(QStringLiteral("CultureTest"), QStringLiteral("I"), row, {}, &c);
-    }
+    QStringList antibiotics;
+    for (int r = 1; r < fg3->rows(); ++r) antibiotics << fg3->textMatrix(r, 0);
+    RewriteCultureAntibiotics(testCode, antibiotics);
     RewriteConsumables(testCode, items_->toStore());
 }
 

@@ -13,7 +13,9 @@
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/core/TextUtilities.h"
+#include "app/masters/MasterRecords.h"
 #include "app/masters/MasterServices.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -96,18 +98,23 @@ bool frmMedicine::savedata() {
         QString name = txtMedicine->text();
         if (size > 0 && name.size() > size) name = name.left(qsizetype(size));
         // Another workstation may take the code between reading the largest and
-        // storing: the key refuses the second, which then takes the next code.
+        // storing: the save refuses the second, which then takes the next code.
         for (int attempt = 0;; ++attempt) {
             const QString code = core::NextCode(GetMax());
+            masters::MasterRowEdit add;
+            add.table = QStringLiteral("AntiBiotics");
+            add.code = code;
+            add.adding = true;
+            add.row = {{QStringLiteral("code"), base::Value(code)},
+                       {QStringLiteral("name"), base::Value(name)},
+                       {QStringLiteral("isuploaded"), base::Value(0)}};
             try {
-                c.execute(QStringLiteral(
-                              "insert into AntiBiotics (code, name, isuploaded) values (?, ?, 0)"),
-                          {base::Value(code), base::Value(name)});
+                masters::SaveMasterRow(add, &c);
                 strcode = code;
                 strname = name;
                 return true;
-            } catch (const db::DbError& e) {
-                if (e.kind() != db::ErrorKind::DuplicateKey || attempt >= 20) throw;
+            } catch (const base::Error& e) {
+                if (e.number() != core::kRecordTaken || attempt >= 20) throw;
             }
         }
     } catch (const base::Error& e) {

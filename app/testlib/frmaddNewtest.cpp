@@ -16,6 +16,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
+#include "app/core/MasterSave.h"
 #include "app/core/RowSave.h"
 #include "app/core/TextUtilities.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -180,10 +181,47 @@ void frmaddNewtest::load() {
     tsno->setText(PlainNumber(RoundHalfEven(core::ToDbl(rs.value(0))) + 1));
 }
 
+core::RecordTexts frmaddNewtest::boxTexts() const {
+    core::RecordTexts t;
+    t.set(QStringLiteral("name"), tname->text());
+    t.set(QStringLiteral("nol"), tnol->text());
+    t.set(QStringLiteral("SNO"), tsno->text());
+    t.set(QStringLiteral("formula"), tfromula->text());
+    t.set(QStringLiteral("IsCultureType"), yesNo(Check1));
+    t.set(QStringLiteral("unitreq"), yesNo(Chkunit));
+    t.set(QStringLiteral("rangereq"), yesNo(chkrange));
+    t.set(QStringLiteral("printreq"), yesNo(chkresult));
+    t.set(QStringLiteral("headreq"), yesNo(chkhead));
+    t.set(QStringLiteral("remarks"), tremarks->toPlainText());
+    t.set(QStringLiteral("prntcomnt"), txtprintcomnt->text());
+    t.set(QStringLiteral("dcode"), dcode);
+    t.set(QStringLiteral("reqMethod"), yesNo(Chkmethod));
+    return t;
+}
+
 void frmaddNewtest::loadHead() {
     db::Recordset rs = core::SharedConnection().query(
         QStringLiteral("select * from testlibhead where code = ?"), {TESTCODE});
     if (rs.eof()) return;
+    // The head as stored, with what the editor calls each field.
+    shown_ = core::ShownRecord(QStringLiteral("The test head ") + TESTCODE.trimmed());
+    shown_.show(StoredTestHead(TESTCODE));
+    const std::pair<const char*, const char*> captions[] = {{"name", "Name"},
+                                                            {"nol", "No. Of Lines"},
+                                                            {"SNO", "Sl. No."},
+                                                            {"formula", "Condition"},
+                                                            {"IsCultureType", "Culture"},
+                                                            {"unitreq", "Units"},
+                                                            {"rangereq", "Refernce Range"},
+                                                            {"printreq", "Test Name & Result"},
+                                                            {"headreq", "HeadName"},
+                                                            {"remarks", "Remarks"},
+                                                            {"prntcomnt", "Print Comments"},
+                                                            {"dcode", "Department"},
+                                                            {"reqMethod", "Method"}};
+    for (const auto& [column, caption] : captions)
+        shown_.setCaption(QLatin1String(column),
+                          QLatin1Char('"') + QLatin1String(caption) + QLatin1Char('"'));
     auto text = [&](const char* column) { return core::ToStr(rs.value(QLatin1String(column))); };
     tcode->setText(text("code"));
     tcode->setEnabled(false);
@@ -201,6 +239,10 @@ void frmaddNewtest::loadHead() {
     chkrange->setChecked(FlagSet(text("rangereq")));
     chkhead->setChecked(FlagSet(text("headreq")));
     Chkmethod->setChecked(FlagSet(text("reqMethod")));
+    boxesShown_ = boxTexts();
+    // The head goes to the department its opener names: one other than its own is a
+    // change to store.
+    boxesShown_.set(QStringLiteral("dcode"), text("dcode"));
 }
 
 bool frmaddNewtest::tcode_Validate() {
@@ -226,37 +268,33 @@ bool frmaddNewtest::okbtn_Click() {
         tcode->setFocus();
         return false;
     }
+    LibraryRowEdit head;
+    head.adding = status != QLatin1String("E");
+    head.code = tcode->text();
+    head.edit.shown = shown_;
+    head.edit.before = boxesShown_;
+    head.edit.after = boxTexts();
+    head.values = {
+        {QStringLiteral("name"), base::Value(tname->text())},
+        {QStringLiteral("nol"), base::Value(core::ToDbl(tnol->text()))},
+        {QStringLiteral("SNO"), base::Value(core::ToDbl(tsno->text()))},
+        {QStringLiteral("formula"), base::Value(tfromula->text())},
+        {QStringLiteral("IsCultureType"), base::Value(Check1->isChecked() ? 1 : 0)},
+        {QStringLiteral("unitreq"), base::Value(yesNo(Chkunit))},
+        {QStringLiteral("rangereq"), base::Value(yesNo(chkrange))},
+        {QStringLiteral("printreq"), base::Value(yesNo(chkresult))},
+        {QStringLiteral("headreq"), base::Value(yesNo(chkhead))},
+        {QStringLiteral("remarks"), base::Value(tremarks->toPlainText())},
+        {QStringLiteral("prntcomnt"), base::Value(txtprintcomnt->text())},
+        {QStringLiteral("dcode"), base::Value(dcode)},
+        {QStringLiteral("reqMethod"), base::Value(yesNo(Chkmethod))},
+    };
     try {
-        core::ColumnValues cols;
-        core::AddColumnValue(cols, QStringLiteral("name"), tname->text());
-        core::AddColumnValue(cols, QStringLiteral("nol"), core::ToDbl(tnol->text()));
-        core::AddColumnValue(cols, QStringLiteral("SNO"), core::ToDbl(tsno->text()));
-        core::AddColumnValue(cols, QStringLiteral("formula"), tfromula->text());
-        core::AddColumnValue(cols, QStringLiteral("IsCultureType"), Check1->isChecked() ? 1 : 0);
-        core::AddColumnValue(cols, QStringLiteral("unitreq"), yesNo(Chkunit));
-        core::AddColumnValue(cols, QStringLiteral("rangereq"), yesNo(chkrange));
-        core::AddColumnValue(cols, QStringLiteral("printreq"), yesNo(chkresult));
-        core::AddColumnValue(cols, QStringLiteral("headreq"), yesNo(chkhead));
-        core::AddColumnValue(cols, QStringLiteral("remarks"), tremarks->toPlainText());
-        core::AddColumnValue(cols, QStringLiteral("prntcomnt"), txtprintcomnt->text());
-        core::AddColumnValue(cols, QStringLiteral("dcode"), dcode);
-        core::AddColumnValue(cols, QStringLiteral("isUploaded"), 0);
-        core::AddColumnValue(cols, QStringLiteral("reqMethod"), yesNo(Chkmethod));
-        const QString code = tcode->text();
-        db::Recordset stored = core::SharedConnection().query(
-            QStringLiteral("select isUploaded from testlibhead where code = ?"), {code});
-        if (stored.eof()) {
-            core::AddColumnValue(cols, QStringLiteral("code"), code);
-            core::AddColumnValue(cols, QStringLiteral("isModified"), 0);
-            core::SaveRecord(QStringLiteral("testlibhead"), QStringLiteral("I"), cols);
-        } else {
-            // A head never uploaded stays unmodified for the portal.
-            if (core::ToDbl(stored.value(0)) != 0)
-                core::AddColumnValue(cols, QStringLiteral("isModified"), 1);
-            core::SaveRecord(QStringLiteral("testlibhead"), QStringLiteral("U"), cols,
-                             QStringLiteral("code = ") + db::Connection::quoteLiteral(code));
-        }
+        // An edit writes only what its user changed; another desk's change of the
+        // head's other fields since it was shown stays.
+        SaveTestHead(head);
     } catch (const base::Error& e) {
+        if (core::ShownAsMasterRefusal(e, QStringLiteral("frmaddNewtest"))) return false;
         ReportError(e, QStringLiteral("frmaddNewtest"));
         return false;
     }

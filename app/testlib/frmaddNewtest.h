@@ -2,6 +2,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/core/ShownRecord.h"
 #include "platform/ui/EntryWatch.h"
 
 class QCheckBox;
@@ -56,6 +57,11 @@ protected:
 
 private:
     void loadHead();
+    // The boxes' texts under their columns.
+    core::RecordTexts boxTexts() const;
+    // The head as stored when shown, and the boxes as they showed it.
+    core::ShownRecord shown_;
+    core::RecordTexts boxesShown_;
     void closeAtOnce();
     bool loaded_ = false;
     bool closingAtOnce_ = false;

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "LibraryScreens.h"
+#include "TestLibRecords.h"
 #include "TestLibServices.h"
-#include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
@@ -137,9 +137,11 @@ void frmadjustserialno::fillfg() {
     fg2->setRows(qMax(2, rs.recordCount() + 1));
     Mshflexgridload();
     fg2->clearData();
+    shownSerials_.clear();
     int r = 1;
     for (; !rs.eof(); rs.moveNext(), ++r) {
         fg2->setTextMatrix(r, 0, rs.value(0).isNull() ? QString() : core::ToStr(rs.value(0)));
+        shownSerials_.insert(r, fg2->textMatrix(r, 0));
         for (int c = 1; c < 7; ++c)
             fg2->setTextMatrix(
                 r, c, c == 3 ? PlainNumber(core::ToDbl(rs.value(3))) : core::ToStr(rs.value(c)));
@@ -167,17 +169,15 @@ void frmadjustserialno::saveAndClose() {
     if (ui::msgBox(QStringLiteral("Do You Want To Save Data"), ui::YesNo + ui::DefaultButton2) ==
         ui::Yes) {
         try {
-            db::Connection& c = core::SharedConnection();
-            Transaction t(c);
+            std::vector<TestSerial> tests;
             for (int r = 1; r < fg2->rows(); ++r) {
-                const QString sql =
-                    QStringLiteral("update testlib set sno = ?, isUploaded = 0 where code = ?");
-                const db::Params values{core::ToDbl(fg2->textMatrix(r, 0)), fg2->textMatrix(r, 1)};
-                core::LogQuery(core::StatementText(sql, values), QString());
-                c.execute(sql, values);
+                if (fg2->textMatrix(r, 1).trimmed().isEmpty()) continue;
+                tests.push_back(
+                    {fg2->textMatrix(r, 1), shownSerials_.value(r), fg2->textMatrix(r, 0)});
             }
-            t.commit();
+            SaveTestSerials(code, tests);
         } catch (const base::Error& e) {
+            if (core::ShownAsMasterRefusal(e, QStringLiteral("frmadjustserialno"))) return;
             ReportError(e, QStringLiteral("frmadjustserialno"));
             return;
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -44,6 +45,8 @@ protected:
 private:
     bool loaded_ = false;
     int editRow_ = -1;
+    // Each row's number as read, as stored: only the numbers typed anew are saved.
+    QHash<int, QString> shownSerials_;
 };
 
 // Opens the serial numbers of a head's tests for a manager; with no head given

@@ -11,8 +11,10 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/MasterRecordHooks.h"
+#include "app/masters/MasterRecords.h"
 #include "app/masters/MasterServices.h"
 #include "app/masters/RichTextEditing.h"
 #include "app/masters/detail/ErrorText.h"
@@ -142,9 +144,23 @@ void frmcollcentmast::showCentre() {
         tname_->setText(core::ToStr(rs.value(0)));
         rtb1_->setTextRTF(core::ToStr(rs.value(1)));
         rtb2_->setTextRTF(core::ToStr(rs.value(2)));
+        shown_ =
+            core::ShownRecord(QStringLiteral("The collection centre ") + tcode_->text().trimmed());
+        const char* captions[] = {"\"Name\"", "\"Header\"", "\"Footer\""};
+        for (int c = 0; c < 3; ++c)
+            shown_.show(rs.field(c).name, core::ToStr(rs.value(c)), QLatin1String(captions[c]));
+        boxesShown_ = boxTexts();
     } catch (const std::exception& e) {
         report(QStringLiteral("Showing a collection centre"), e);
     }
+}
+
+core::RecordTexts frmcollcentmast::boxTexts() const {
+    core::RecordTexts t;
+    t.set(QStringLiteral("name"), tname_->text());
+    t.set(QStringLiteral("header"), rtb1_->TextRTF());
+    t.set(QStringLiteral("footer"), rtb2_->TextRTF());
+    return t;
 }
 
 void frmcollcentmast::moveTo(const char* sql) {
@@ -236,22 +252,32 @@ bool frmcollcentmast::OK_Click() {
             tcode_->setFocus();
             return false;
         }
-        const base::Value name(tname_->text()), header(rtb1_->TextRTF()), footer(rtb2_->TextRTF());
-        if (exists)
-            c.execute(QStringLiteral(
-                          "update collcentre set name = ?, header = ?, footer = ? where code = ?"),
-                      {name, header, footer, base::Value(code)});
-        else
-            c.execute(
-                QStringLiteral(
-                    "insert into collcentre (code, name, header, footer) values (?, ?, ?, ?)"),
-                {base::Value(code), name, header, footer});
+        // An edit writes only what its user changed here; another desk's change of
+        // the centre's other fields since it was shown stays.
+        masters::MasterRowEdit edit;
+        edit.table = QStringLiteral("collcentre");
+        edit.code = code;
+        edit.adding = adding_;
+        edit.shown = shown_;
+        edit.subject = QStringLiteral("The collection centre ") + code.trimmed();
+        const core::RecordTexts boxes = boxTexts();
+        if (!adding_) edit.changed = core::ShownRecord::changedIn(boxesShown_, boxes);
+        if (adding_) edit.row.push_back({QStringLiteral("code"), base::Value(code)});
+        for (const auto& [column, text] : boxes.fields())
+            if (adding_ || edit.changed.contains(column, Qt::CaseInsensitive))
+                edit.row.push_back({column, base::Value(text)});
+        masters::SaveMasterRow(edit);
+    } catch (const base::Error& e) {
+        if (!core::ShownAsMasterRefusal(e, QStringLiteral("Saving a collection centre")))
+            report(QStringLiteral("Saving a collection centre"), e);
+        return false;
     } catch (const std::exception& e) {
         report(QStringLiteral("Saving a collection centre"), e);
         return false;
     }
-    // The centre is stored: the entry goes on as an edit of it.
+    // The centre is stored: the entry goes on as an edit of what is stored now.
     adding_ = false;
+    showCentre();
     tcode_->setEnabled(false);
     ui::msgBox(QStringLiteral("Record Saved"));
     return true;
@@ -278,8 +304,7 @@ void frmcollcentmast::Del_Click() {
         if (ui::msgBox(QStringLiteral("Do You really want to delete this record"),
                        ui::YesNo + ui::DefaultButton2) != ui::Yes)
             return;
-        core::SharedConnection().execute(QStringLiteral("delete from collcentre where code = ?"),
-                                         {base::Value(code)});
+        masters::DeleteMasterRecord({QStringLiteral("collcentre")}, code);
     } catch (const std::exception& e) {
         report(QStringLiteral("Deleting a collection centre"), e);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "app/core/ShownRecord.h"
+
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -41,7 +43,13 @@ private:
     void report(const QString& what, const std::exception& e);
     void moveTo(const char* sql);
 
+    // The boxes' texts under their columns.
+    core::RecordTexts boxTexts() const;
+
     bool adding_ = false;
+    // The centre as stored when shown, and its boxes as they showed it.
+    core::ShownRecord shown_;
+    core::RecordTexts boxesShown_;
     QLineEdit* tcode_;
     QLineEdit* tname_;
     rtf::RichTextBox* rtb1_;

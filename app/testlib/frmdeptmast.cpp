@@ -1,5 +1,7 @@
 #include "frmdeptmast.h"
 
+#include "DepartmentRecords.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/MasterSave.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/MasterServices.h"
 #include "app/masters/RichTextEditing.h"
@@ -143,6 +146,19 @@ void frmdeptmast::load_data(const std::optional<Department>& d, bool forward, bo
     RichTextBox1_->setTextRTF(d->Signatory);
     RichTextBox2_->setTextRTF(d->eor);
     txtslno_->setText(base::numberText(d->sno));
+    stored_ = d;
+    shownBefore_ = fromScreen();
+}
+
+Department frmdeptmast::fromScreen() const {
+    Department d;
+    d.code = Text1_->text();
+    d.name = Text2_->text();
+    d.Signatory = RichTextBox1_->Text();
+    d.eor = RichTextBox2_->Text();
+    d.Dno = Text5_->text();
+    d.sno = core::ToDbl(base::Value(txtslno_->text()));
+    return d;
 }
 
 void frmdeptmast::Back_Click() {
@@ -222,36 +238,38 @@ bool frmdeptmast::Save_Click() {
                 Text1_->setFocus();
                 return false;
             }
-        } else if (!d) {
+        } else if (!d || !stored_) {
             ui::msgBox(QStringLiteral("The department ") + code +
                            QStringLiteral(" is no longer there; nothing was saved."),
                        ui::Exclamation);
             return false;
         }
-        // This screen writes only its own columns; the others keep their values.
-        db::Connection& c = core::SharedConnection();
-        const db::Params values{base::Value(Text2_->text()), base::Value(RichTextBox1_->Text()),
-                                base::Value(RichTextBox2_->Text()), base::Value(Text5_->text()),
-                                base::Value(core::ToDbl(base::Value(txtslno_->text())))};
-        if (adding_) {
-            db::Params insert{base::Value(code)};
-            insert.insert(insert.end(), values.begin(), values.end());
-            c.execute(QStringLiteral("insert into dept (code, name, Signatory, eor, Dno, sno, "
-                                     "isUploaded) values (?, ?, ?, ?, ?, ?, 0)"),
-                      insert);
-        } else {
-            db::Params update = values;
-            update.push_back(base::Value(d->code));
-            c.execute(QStringLiteral("update dept set name = ?, Signatory = ?, eor = ?, Dno = ?, "
-                                     "sno = ?, isUploaded = 0 where code = ?"),
-                      update);
-        }
+        // This screen keeps only its own columns; the others keep their values, and
+        // of its own an edit writes those its user changed.
+        DepartmentEdit edit;
+        edit.adding = adding_;
+        edit.stored = adding_ ? std::nullopt : stored_;
+        edit.before = shownBefore_;
+        edit.after = fromScreen();
+        edit.columns = {QStringLiteral("name"), QStringLiteral("Signatory"), QStringLiteral("eor"),
+                        QStringLiteral("Dno"), QStringLiteral("sno")};
+        SaveDepartment(edit);
+    } catch (const base::Error& e) {
+        if (!core::ShownAsMasterRefusal(e, QStringLiteral("Saving a department")))
+            report(QStringLiteral("Saving a department"), e);
+        return false;
     } catch (const std::exception& e) {
         report(QStringLiteral("Saving a department"), e);
         return false;
     }
     adding_ = false;
     setFieldsEnabled(false);
+    // Shown again as stored now, so that the next edit starts from it.
+    try {
+        load_data(ReadDepartment(code), false, false);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Loading the departments"), e);
+    }
     return true;
 }
 

@@ -46,7 +46,12 @@ private:
     void editRichText(rtf::RichTextBox* box, const QString& caption, QWidget* next);
     void report(const QString& what, const std::exception& e);
 
+    Department fromScreen() const;
+
     bool adding_ = false;
+    // The department shown as stored, and as the screen showed it.
+    std::optional<Department> stored_;
+    Department shownBefore_;
     QLineEdit* Text1_;
     QLineEdit* Text2_;
     rtf::RichTextBox* RichTextBox1_;

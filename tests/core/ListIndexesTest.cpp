@@ -556,6 +556,36 @@ TEST_P(ListIndexesTest, AnOlderDatabasesNarrowerDateIndexMakesWayForTheWiderOne)
     EXPECT_FALSE(receipts.contains("PAYMENT_BDATE"));
 }
 
+// An older database that holds a consultant's cut for a code twice gets its unique
+// key at its next start: the pair made one row with the largest percent and amount,
+// as every reader took them, and a second row of the code refused from then on.
+TEST_P(ListIndexesTest, AnOlderDatabasesCutHeldTwiceIsMadeOneRowUnderItsKey) {
+    testsupport::ScriptedPrompter prompter;
+    core::EnsureSchema();
+    conn().execute(local() ? "drop index testcut_tcode_ccode"
+                           : "drop index testcut_tcode_ccode on testcut");
+    for (const char* sql :
+         {"insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'T1', 10, 50)",
+          "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'T1', 15, 20)",
+          "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'T2', 5, 0)",
+          "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR2', 'T1', 7, 0)"})
+        conn().execute(sql);
+    core::EnsureSchema();
+    QStringList rows;
+    db::Recordset rs =
+        conn().query("select ccode, tcode, cutp, cutamt from testcut order by ccode, tcode");
+    for (; !rs.eof(); rs.moveNext())
+        rows << QStringLiteral("%1|%2|%3|%4")
+                    .arg(core::ToStr(rs.value(0)).trimmed(), core::ToStr(rs.value(1)).trimmed())
+                    .arg(core::ToDbl(rs.value(2)))
+                    .arg(core::ToDbl(rs.value(3)));
+    EXPECT_EQ(rows, (QStringList{"DR1|T1|15|50", "DR1|T2|5|0", "DR2|T1|7|0"}));
+    EXPECT_EQ(indexes("testcut").value("TESTCUT_TCODE_CCODE"), (QStringList{"TCODE", "CCODE"}));
+    EXPECT_THROW(conn().execute(
+                     "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'T1', 1, 1)"),
+                 base::Error);
+}
+
 TEST_P(ListIndexesTest, AnIndexOverTheSameFirstColumnsIsNotMadeTwice) {
     conn().execute("create table tagmemo (tagname varchar(100), tagval varchar(255))");
     conn().execute("create index memo_by_name on tagmemo (tagname, tagval)");

@@ -7,6 +7,7 @@
 #include "ReportsFixture.h"
 #include "app/booking/LabCancellation.h"
 #include "app/core/InTransaction.h"
+#include "app/core/Indexes.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/schema/ListIndexes.h"
 #include "app/reports/CutStatements.h"
@@ -195,9 +196,14 @@ TEST_P(CutStatements, ReferredByStatementComputesEachBookingsCut) {
     ASSERT_TRUE(booking::CancelLabBooking(cancelled, "wrong patient"));
     const QString balance = bookFor("DR13", {{"GLU", 1000}}, 0, {}, 400);
     payLater(balance, 100, at(12));
-    // Two cut rows of one department: the larger percent counts.
+    // Two cut rows of one department, as a database made before the key holds them:
+    // the schema step makes them one with the larger percent, which counts as it did.
+    const QString key = core::IndexName("Conscut", {"DCODE", "CONS"});
+    lab.conn->execute(lab.maria ? "drop index " + key + " on conscut" : "drop index " + key);
     deptCut("DR14", "BIO", 5);
     deptCut("DR14", "BIO", 15);
+    core::EnsureListIndexes();
+    EXPECT_EQ(lab.rowsOf("select cutp from conscut where cons = 'DR14'"), QStringList{"15"});
     const QString twoRows = bookFor("DR14", {{"GLU", 200}});
 
     auto* s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");

@@ -3,11 +3,14 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <map>
 
 #include "ReportsFixture.h"
 #include "app/core/Logs.h"
+#include "app/core/ShownRecord.h"
 #include "app/core/schema/ListIndexes.h"
 #include "app/reports/DeptCutEditor.h"
+#include "app/reports/ReferralCutRecords.h"
 #include "app/reports/frmTestWiseRefByCut.h"
 #include "app/reports/frmconscut.h"
 #include "app/reports/frmconslist.h"
@@ -105,7 +108,8 @@ TEST_P(CutEditors, DepartmentCutsListEveryConsultantAndSaveOneRowEach) {
     s->SaveBtn->click();
     settle();
     EXPECT_FALSE(frame->findChild<reports::frmconscut*>());
-    const QStringList saved{"DR1|BIO|100|750", "DR2|BIO|0|0", "DR3|BIO|25|0"};
+    // The consultant left alone gets no row: his cut reads 0 as before.
+    const QStringList saved{"DR1|BIO|100|750", "DR3|BIO|25|0"};
     EXPECT_EQ(rows("select cons, dcode, cutp, cuta from conscut order by cons"), saved);
 
     // Reopened, the department shows what was stored; saving again adds no row.
@@ -118,6 +122,67 @@ TEST_P(CutEditors, DepartmentCutsListEveryConsultantAndSaveOneRowEach) {
     s->SaveBtn->click();
     settle();
     EXPECT_EQ(rows("select cons, dcode, cutp, cuta from conscut order by cons"), saved);
+}
+
+// Two desks list a record's cuts where none is stored yet, and each saves: a cut is
+// one row however many desks store it (inserted by the first save, updated by the
+// next), another code's cut is kept beside it, and a desk's cut of the code the
+// other desk set since it listed them is refused, not stored beside or over it.
+TEST_P(CutEditors, TwoDesksSavingCutsWhereNoneWasStoredKeepOneRowToACode) {
+    struct Record {
+        const char* table;
+        const char* rows;  // code|percent, by code
+        std::function<void(const std::map<QString, double>& now, db::Connection* desk)> save;
+        const char* refusal;
+        const char* secondRow;  // another row of the first code
+    };
+    const Record records[] = {
+        {"testcut", "select tcode, cutp from testcut where ccode = 'DR1' order by tcode",
+         [](const std::map<QString, double>& now, db::Connection* desk) {
+             std::vector<reports::TestCutLine> shown, typed;
+             for (const auto& [code, cut] : now) {
+                 shown.push_back({code, code, 100, 0, 0});
+                 typed.push_back({code, code, 100, cut, 0});
+             }
+             reports::SaveTestCuts("DR1", shown, typed, desk);
+         },
+         "The consultant DR1 was changed at another desk since it was shown here (the cut of "
+         "test T1); nothing was saved. Open it again to see what it holds now.",
+         "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'T1', 5, 0)"},
+        {"conscut", "select cons, cutp from conscut where dcode = 'BIO' order by cons",
+         [](const std::map<QString, double>& now, db::Connection* desk) {
+             std::vector<reports::ConsultantCut> shown, typed;
+             for (const auto& [code, cut] : now) {
+                 shown.push_back({code, code, 0, 0});
+                 typed.push_back({code, code, cut, 0});
+             }
+             reports::SaveConsultantCuts("BIO", shown, typed, desk);
+         },
+         "The department BIO was changed at another desk since it was shown here (the cut of "
+         "consultant T1); nothing was saved. Open it again to see what it holds now.",
+         "insert into conscut (cons, dcode, cutp, cuta) values ('T1', 'BIO', 5, 0)"},
+    };
+    db::ConnectionPtr other = lab.openDesk();
+    for (const Record& r : records) {
+        SCOPED_TRACE(r.table);
+        r.save({{"T1", 10}, {"T2", 0}}, other.get());
+        r.save({{"T1", 0}, {"T2", 20}}, lab.conn.get());
+        EXPECT_EQ(rows(r.rows), (QStringList{"T1|10", "T2|20"}));
+        // Both desks typed the same cut: no change of the other desk's undone.
+        r.save({{"T1", 10}, {"T2", 0}}, lab.conn.get());
+        EXPECT_EQ(rows(r.rows), (QStringList{"T1|10", "T2|20"}));
+        try {
+            r.save({{"T1", 30}, {"T2", 0}}, lab.conn.get());
+            ADD_FAILURE() << "a save over the other desk's cut stored";
+        } catch (const base::Error& e) {
+            EXPECT_EQ(e.number(), core::kChangedSinceShown);
+            EXPECT_EQ(e.description(), QString::fromUtf8(r.refusal));
+        }
+        EXPECT_EQ(rows(r.rows), (QStringList{"T1|10", "T2|20"}));
+        // What two desks' inserts at one moment would leave is refused by the key.
+        EXPECT_THROW(other->execute(QString::fromUtf8(r.secondRow)), base::Error);
+        EXPECT_EQ(rows(r.rows), (QStringList{"T1|10", "T2|20"}));
+    }
 }
 
 TEST_P(CutEditors, DepartmentCutsEscInTheListLeavesNothingToSave) {
@@ -281,14 +346,14 @@ TEST_P(DepartmentCutEditors, DepartmentCutsSearchAndAFailedSaveKeepsTheEarlierRo
         g->setFocus();
         prompts.expectMessage("Record Saved.");
         e->cmdsave->click();
-        // A failure after the delete leaves the earlier rows as they were.
+        // A failure of one row leaves the earlier rows as they were.
         lab.failOn(table, "insert", "new.dept = 'HAEM'");
         typeInCell(g, 2, 2, "30");
         typeInCell(g, 4, 2, "40");
         g->setFocus();
-        prompts.expectMessage("The database reported an error. The details are in the error log " +
+        prompts.expectMessage("The cuts were not saved. The details are in the error log " +
                               core::ErrorLogPath() + ".");
-        ui::guarded(e.get(), [&] { e->cmdsave_Click(); });
+        e->cmdsave_Click();
         EXPECT_EQ(rows("select ccode, dept, cut from " + table + " order by dept"),
                   (QStringList{"DR1|ALG|20"}));
         e->close();
@@ -413,9 +478,7 @@ TEST_P(CutLists, TestWiseCutsListADepartmentReplaceAndSave) {
     lab.conn->execute(
         "insert into conscut (cons, dcode, cutp, cuta) values ('DR1', 'BIO', 12.5, 30)");
     lab.conn->execute(
-        "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'GLU', 5, 0)");
-    lab.conn->execute(
-        "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'GLU', 0, 40)");
+        "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'GLU', 5, 40)");
     auto* s = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->windowTitle(), "Test wise Referred by Cuts");
@@ -477,11 +540,12 @@ TEST_P(CutLists, TestWiseCutsListADepartmentReplaceAndSave) {
     s->SaveBtn->click();
     settle();
     EXPECT_FALSE(frame->findChild<reports::frmTestWiseRefByCut*>());
-    const QStringList saved{"DR1|ALT|12.5|900", "DR1|AST|12.5|7", "DR1|GLU|25|7",
-                            "DR1|GLU|25|7",     "DR1|LFT|100|7",  "DR1|O'B1|12.5|7"};
+    const QStringList saved{"DR1|ALT|12.5|900", "DR1|AST|12.5|7", "DR1|GLU|25|7", "DR1|LFT|100|7",
+                            "DR1|O'B1|12.5|7"};
     EXPECT_EQ(rows("select ccode, tcode, cutp, cutamt from testcut order by tcode, cutp"), saved);
 
-    // Saved again: every row updated, none added (the quoted code included).
+    // Saved again: nothing changed is written, and no row added (the quoted code
+    // included).
     s = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
     type(s->txtcons, "DR1");
     leave(s->txtcons);

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "LibraryFixture.h"
+#include "app/testlib/TestLibRecords.h"
 #include "app/testlib/frmaddNewtest.h"
 #include "controls/numericbox/zvTextBox.h"
 
@@ -83,8 +84,11 @@ TEST_F(HeadEditor, EditingKeepsSwitchesAsEveryReaderTakesThemAndFollowsTheUpload
     }
     db::Recordset h = conn->query(QStringLiteral(
         "select unitreq, rangereq, printreq, dcode, isUploaded, isModified from testlibhead"));
-    EXPECT_EQ(h.value(0).toText(), QStringLiteral("Y"));
-    EXPECT_EQ(h.value(1).toText(), QStringLiteral("Y"));
+    // Switches its user left alone are not written: as stored, and on as every
+    // reader takes them.
+    EXPECT_EQ(h.value(0).toText(), QStringLiteral("y"));
+    EXPECT_EQ(h.value(1).toText(), QStringLiteral(" Y"));
+    EXPECT_TRUE(testlib::FlagSet(h.value(0).toText()) && testlib::FlagSet(h.value(1).toText()));
     EXPECT_EQ(h.value(2).toText(), QStringLiteral("N"));
     EXPECT_EQ(h.value(3).toText().trimmed(), QStringLiteral("D2"));  // the opener's department
     EXPECT_EQ(h.value(4).toDouble(), 0);

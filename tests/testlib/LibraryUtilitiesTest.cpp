@@ -154,9 +154,11 @@ TEST_F(LibraryUtilities, SerialNumbersOfAHeadAreRetypedAndSavedTogether) {
     EXPECT_EQ(
         lib->column(QStringLiteral("select sno from testlib where lcode = 'H1' order by code")),
         QStringLiteral("2.5 1 2 3 10"));
-    EXPECT_EQ(lib->number(QStringLiteral(
-                  "select count(*) from testlib where lcode = 'H1' and isUploaded = 0")),
-              5);
+    // Only the two numbers typed anew are written, so only they are due for the
+    // portal again.
+    EXPECT_EQ(lib->column(QStringLiteral("select code from testlib where lcode = 'H1' and "
+                                         "isUploaded = 0 order by code")),
+              QStringLiteral("CREA UREA"));
 }
 
 TEST_F(LibraryUtilities, F9OnTheLibraryOpensTheSerialNumbersOfItsHead) {

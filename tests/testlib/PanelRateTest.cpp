@@ -115,7 +115,7 @@ TEST_F(PanelRates, ListsTheBookableTestsWithThePanelsOwnRates) {
     prompts.allowAnyMessage(ui::No);
 }
 
-TEST_F(PanelRates, SaveWritesEveryListedTestAndKeepsTheOthers) {
+TEST_F(PanelRates, SaveWritesTheTestsTypedAndKeepsTheOthers) {
     ScriptedPrompter prompts;
     auto* s = new FrmPanelRate;
     s->setAttribute(Qt::WA_DeleteOnClose);
@@ -147,11 +147,14 @@ TEST_F(PanelRates, SaveWritesEveryListedTestAndKeepsTheOthers) {
     child<QPushButton>(s, "Command2")->click();
     QApplication::processEvents();
     EXPECT_TRUE(alive.isNull() || !alive->isVisible()) << "the screen closes after a save";
-    EXPECT_EQ(count("select count(*) from PanelRate where Panel = 'NEW'"), 7)
-        << "every listed test has its row, the other test keeps its own";
+    EXPECT_EQ(count("select count(*) from PanelRate where Panel = 'NEW'"), 3)
+        << "the two tests typed get their rows, the other test keeps its own";
     EXPECT_EQ(value("select Rate from PanelRate where Panel = 'NEW' and tcode = 'T1'"), "75");
-    EXPECT_EQ(value("select Rate from PanelRate where Panel = 'NEW' and tcode = 'T2'"), "-1");
+    EXPECT_EQ(count("select count(*) from PanelRate where Panel = 'NEW' and tcode = 'T2'"), 0)
+        << "a test left alone is not written";
     EXPECT_EQ(value("select ptestcode from PanelRate where Panel = 'NEW' and tcode = 'T3'"), "X-9");
+    EXPECT_EQ(value("select Rate from PanelRate where Panel = 'NEW' and tcode = 'T3'"), "-1")
+        << "a new row of a code alone has no rate of its own";
     EXPECT_EQ(value("select Rate from PanelRate where Panel = 'NEW' and tcode = 'T4'"), "5");
     EXPECT_EQ(count("select count(*) from PanelRate where Panel = 'CGHS'"), 3);
 }

@@ -9,6 +9,7 @@
 #include "VoucherWidths.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
@@ -117,6 +118,46 @@ constexpr Superseded kSuperseded[] = {
     {"accounts", "accounts_refno_tc", "accounts_refno_tc_acode_drcr_amt"},
     {"accounts", "accounts_tc_vdate", "accounts_tc_vdate_refno"},
 };
+
+// The rows an older database holds more than once under a unique index's columns
+// made one, in one transaction: the largest of each of `largest`, as every reader
+// took them. Rows with a null key column stay, as the index lets them.
+void mergeDuplicateRows(db::Connection& c, const ListIndex& i) {
+    QStringList present, largest;
+    for (const QString& k : i.columns) present << k + QStringLiteral(" is not null");
+    for (const QString& l : i.largest) largest << QStringLiteral("max(") + l + QLatin1Char(')');
+    const QString keys = i.columns.join(QStringLiteral(", "));
+    db::Recordset rs =
+        c.query(QStringLiteral("select ") + keys + QStringLiteral(", ") +
+                largest.join(QStringLiteral(", ")) + QStringLiteral(" from ") + i.table +
+                QStringLiteral(" where ") + present.join(QStringLiteral(" and ")) +
+                QStringLiteral(" group by ") + keys + QStringLiteral(" having count(*) > 1"));
+    if (rs.recordCount() == 0) return;
+    QStringList where, marks;
+    for (const QString& k : i.columns) where << k + QStringLiteral(" = ?");
+    for (qsizetype n = 0; n < i.columns.size() + i.largest.size(); ++n)
+        marks << QStringLiteral("?");
+    const QString remove = QStringLiteral("delete from ") + i.table + QStringLiteral(" where ") +
+                           where.join(QStringLiteral(" and "));
+    const QString insert = QStringLiteral("insert into ") + i.table + QStringLiteral(" (") + keys +
+                           QStringLiteral(", ") + i.largest.join(QStringLiteral(", ")) +
+                           QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) +
+                           QLatin1Char(')');
+    InTransaction(c, QStringLiteral("Undoing the merge of rows of ") + i.table, [&] {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            db::Params key, row;
+            for (int k = 0; k < i.columns.size(); ++k) key.push_back(rs.cell(r, k));
+            for (int f = 0; f < rs.fieldCount(); ++f) row.push_back(rs.cell(r, f));
+            c.execute(remove, key);
+            c.execute(insert, row);
+        }
+    });
+    LogError(QStringLiteral("%1 key(s) of table %2 held more than one row; each is one row now, "
+                            "with the largest of %3")
+                 .arg(rs.recordCount())
+                 .arg(i.table, i.largest.join(QStringLiteral(", "))),
+             true, 0);
+}
 
 QString dropIndexStatement(const QString& table, const QString& name) {
     if (IsSqlServer()) return QStringLiteral("drop index ") + table + QLatin1Char('.') + name;
@@ -287,6 +328,21 @@ const std::vector<ListIndex>& ListIndexes() {
         out.push_back({QStringLiteral("labtest"),
                        {QStringLiteral("dcode"), QStringLiteral("dno")},
                        QStringLiteral("dno > ''")});
+        // A consultant's cut for a department, and for a test, is one row: a save
+        // inserts it only where there is none (under the save lock), and a second
+        // desk's insert of the same is refused by the key rather than stored beside.
+        // Led by the code the editors list a record by (a department's consultants,
+        // a consultant's tests are read through the indexes above).
+        out.push_back({QStringLiteral("Conscut"),
+                       {QStringLiteral("DCODE"), QStringLiteral("CONS")},
+                       {},
+                       true,
+                       {QStringLiteral("cutp"), QStringLiteral("cuta")}});
+        out.push_back({QStringLiteral("Testcut"),
+                       {QStringLiteral("tcode"), QStringLiteral("ccode")},
+                       {},
+                       true,
+                       {QStringLiteral("cutp"), QStringLiteral("cutamt")}});
         return out;
     }();
     return list;
@@ -327,6 +383,7 @@ void EnsureListIndexes(const QStringList& existing) {
                        .arg(total),
                    int(k), total);
         try {
+            if (i.unique && !i.largest.isEmpty()) mergeDuplicateRows(c, i);
             c.execute(ListIndexStatement(i));
             made.insert(name.toUpper());
         } catch (const base::Error& e) {

@@ -15,6 +15,11 @@ struct ListIndex {
     QString where;
     // No two rows share its columns.
     bool unique = false;
+    // For a unique index over rows an older database may hold twice: the columns
+    // whose largest value the readers took of such rows. Before the index is made the
+    // rows that share its columns are made one, with those values, so that no reader
+    // reads other than before.
+    QStringList largest{};
 };
 
 // The statement that makes the index on the database type in use.

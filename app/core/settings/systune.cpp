@@ -14,9 +14,11 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
+#include "app/core/MasterSave.h"
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/SettingsExport.h"
+#include "app/core/settings/SettingRecords.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 
@@ -210,16 +212,16 @@ bool systune::okClicked() {
             }
             if (value != cellText(row, valueColumn)) model_->item(row, valueColumn)->setText(value);
         }
-        conn.beginTransaction();
-        for (int row = 0; row < model_->rowCount(); ++row) {
-            const QString value = cellText(row, valueColumn);
-            if (value == original_.at(row)) continue;
-            conn.execute(QStringLiteral("update systun set value=? where code=?"),
-                         {value, cellText(row, codeColumn)});
-        }
-        conn.commit();
+        // Only the values changed here are written: another workstation's change of
+        // any other setting since the list was read stays, and one of these is
+        // refused.
+        std::vector<SettingEdit> edits;
+        for (int row = 0; row < model_->rowCount(); ++row)
+            edits.push_back({cellText(row, codeColumn), cellText(row, captionColumn),
+                             original_.at(row), cellText(row, valueColumn)});
+        SaveSettingValues(edits, &conn);
     } catch (const base::Error& e) {
-        if (conn.transactionLevel() > 0) conn.rollback();
+        if (ShownAsMasterRefusal(e, QStringLiteral("systune"))) return false;
         LogError(QStringLiteral("systune"), false, 1, &e);
         ui::msgBox(e.description(), ui::Critical);
         return false;
