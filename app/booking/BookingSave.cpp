@@ -11,6 +11,7 @@
 #include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
@@ -540,7 +541,9 @@ Outcome SaveRun::attempt() {
                                                &conn_))
             accounts::SavePaymentRecord(payment_, &conn_, &inserts);
         inserts.run();
-        if (settingIs(QStringLiteral("reqaproval")))
+        // As stored now, inside the save: a workstation started before the manager
+        // required approval writes the requests all the same.
+        if (core::ReadApprovalScheme(&conn_).required)
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         // A server's answer to the commit can be lost after it stored the booking:
         // the booking's rows tell, read before the commit and once connected again.

@@ -16,7 +16,9 @@
 #include "ResultSave.h"
 #include "ResultServices.h"
 #include "TableTexts.h"
+#include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -155,6 +157,7 @@ bool performtest::savedata() {
         isAllowSaveData = false;
         return false;
     }
+    rememberStoredValues(numbers);
     dirty_ = false;
     resultsSeen_ = core::ReadResultsVersion(labno, core::SharedConnection());
     return true;
@@ -479,16 +482,15 @@ void performtest::F5_Key() {
 }
 
 void performtest::F9_Key() {
-    if (!core::ToBool(core::GetSetting(QStringLiteral("reqaproval")))) return;
+    // The scheme as stored now: the manager may have changed it at another
+    // workstation since this one started.
+    const core::ApprovalScheme scheme = core::ReadApprovalScheme();
+    if (!scheme.required) return;
     // The value being typed is the page's before a window opens over it: the
     // desktop may give the page back without the focus, and Save must store it.
     if (!validateFocusedField()) return;
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select tval from labtest where labno = ?"), {labno});
-    bool filled = false;
-    for (; !rs.eof() && !filled; rs.moveNext())
-        filled = !core::ToStr(rs.value(0)).trimmed().isEmpty();
-    if (!filled) {
+    // A culture's findings are its values, as the report prints them.
+    if (!booking::LabHasResults(labno)) {
         // The approval looks at stored results only: values typed on the page and
         // not saved yet are not counted, and the page says so rather than that
         // nothing was filled.
@@ -499,7 +501,7 @@ void performtest::F9_Key() {
                    ui::OkOnly);
         return;
     }
-    if (core::ToBool(core::GetSetting(QStringLiteral("compapprove")))) {
+    if (scheme.completeReport) {
         db::Recordset users = core::SharedConnection().query(
             QStringLiteral("select count(*) from Lab_Approval_SelectedUsers"));
         if (core::ToDbl(users.value(0)) == 0) {
@@ -520,7 +522,7 @@ void performtest::F9_Key() {
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
         }
     }
-    if (core::ToBool(core::GetSetting(QStringLiteral("theadapprove")))) {
+    if (scheme.headWise) {
         if (resultServices().openHeadApproval)
             resultServices().openHeadApproval(labno);
         else

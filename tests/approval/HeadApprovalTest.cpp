@@ -143,25 +143,28 @@ TEST_P(HeadApproval, EachApproverApprovesHisOwnRequestsAndTheReportNamesThemAll)
 
 TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
     loginAs("chief");
-    // No request yet: the header and one empty row, and a Save that writes nothing.
+    // No request stored: each head of the booked tests needs nobody, as the report
+    // reads it, and a Save writes nothing.
     onWindow("frmapprovaldetail", [&](QWidget* d) {
         auto* g = child<ui::Grid>(d, "fg1");
-        EXPECT_EQ(g->rows(), 2);
-        EXPECT_EQ(g->textMatrix(1, frmapprovaldetail::HeadCode), "");
+        EXPECT_EQ(gridRows(g), (QStringList{"BIO|Approval Not Reqired By Any User|ticked|-",
+                                            "HAEM|Approval Not Reqired By Any User|ticked|-"}));
         clickCell(g, 1, frmapprovaldetail::Ticked);
+        EXPECT_EQ(gridRows(g).at(0), "BIO|Approval Not Reqired By Any User|ticked|-");
         prompts.expectMessage("Approval is Save");
         click(d, "cmdsave");
         click(d, "cmdcancel");
     });
     results::resultServices().openHeadApproval("LB1");
     EXPECT_EQ(lab.number("select count(*) from Lab_Approval_Request"), 0);
+    EXPECT_EQ(printed().first, false);
 
     booking::WriteApprovalRequests("LB1", {"T1"}, false);
     requestsWindow([&](QWidget* d) {
         auto* g = child<ui::Grid>(d, "fg1");
-        EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});
-        clickCell(g, 1, frmapprovaldetail::Ticked);
-        EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});
+        EXPECT_EQ(gridRows(g).at(1), "HAEM|Approval Not Reqired By Any User|ticked|dated");
+        clickCell(g, 2, frmapprovaldetail::Ticked);
+        EXPECT_EQ(gridRows(g).at(1), "HAEM|Approval Not Reqired By Any User|ticked|dated");
         prompts.expectMessage("Approval is Save");
         click(d, "cmdsave");
         click(d, "cmdcancel");
