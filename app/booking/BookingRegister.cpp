@@ -112,11 +112,12 @@ QString periodCondition(const RegisterCriteria& c, db::Params& params) {
 BoundStatement RegisterTestCountsStatement(const RegisterCriteria& c) {
     BoundStatement s;
     const QString period = periodCondition(c, s.params);
-    s.sql = QStringLiteral("select labtest.labno, ") + countWhere(TakesResultCondition()) +
-            QStringLiteral(", ") +
-            countWhere(TakesResultCondition() + QStringLiteral(" and labtest.isperf = 'N'")) +
-            QStringLiteral(", ") + countWhere(HoldsResultCondition()) +
-            QStringLiteral(", max(labtest.isprnt) from labtest") + ResultRuleJoin();
+    s.sql =
+        QStringLiteral("select labtest.labno, ") + countWhere(TakesResultCondition()) +
+        QStringLiteral(", ") +
+        countWhere(TakesResultCondition() + QStringLiteral(" and not ") + HoldsResultCondition()) +
+        QStringLiteral(", ") + countWhere(HoldsResultCondition()) +
+        QStringLiteral(", max(labtest.isprnt) from labtest") + ResultRuleJoin();
     if (!period.isEmpty())
         s.sql += QStringLiteral(" where labtest.labno in (select labm.labno from labm where 1=1") +
                  period + QStringLiteral(")");
@@ -256,8 +257,15 @@ QString TakesResultCondition(const QString& l) {
 }
 
 QString HoldsResultCondition(const QString& t, const QString& l) {
+    // A culture's findings, an image and a document are kept outside the row's value:
+    // of those the flag tells alone. A row of any other test marked performed with
+    // nothing in its value holds none.
     return QStringLiteral("(") + TakesResultCondition(l) + QStringLiteral(" and coalesce(") + t +
-           QStringLiteral(".isperf, 'N') = 'Y')");
+           QStringLiteral(".isperf, 'N') = 'Y' and (") +
+           core::SqlTrimLen(t + QStringLiteral(".tval")) +
+           QStringLiteral(" > 0 or upper(ltrim(rtrim(coalesce(") + l +
+           QStringLiteral(".testtype, '')))) in ('CULTURE', 'IMAGE') or coalesce(") + l +
+           QStringLiteral(".isWord, 0) > 0))");
 }
 
 bool LabHasResults(const QString& labno, db::Connection* connArg) {
@@ -299,7 +307,8 @@ bool ApproveWithoutResults(const QStringList& testNames) {
 bool IsLabPartlyPerformed(const QString& labno, db::Connection* connArg) {
     db::Recordset rs = core::ConnOr(connArg).query(
         QStringLiteral("select ") + countWhere(TakesResultCondition()) + QStringLiteral(", ") +
-            countWhere(TakesResultCondition() + QStringLiteral(" and labtest.isperf = 'N'")) +
+            countWhere(TakesResultCondition() + QStringLiteral(" and not ") +
+                       HoldsResultCondition()) +
             QStringLiteral(", ") + countWhere(HoldsResultCondition()) +
             QStringLiteral(" from labtest") + ResultRuleJoin() +
             QStringLiteral(" where labtest.labno = ?"),

@@ -83,8 +83,9 @@ QColor RegisterStateColour(const QString& state);
 // unless it is a sub heading (performed only so that its caption prints) or a
 // profile's own row; it holds one when it takes one and its performed flag is "Y",
 // which the save sets from what the result holds (a value, a culture's findings or
-// antibiotics, an image, a document). Conditions on `labtest` joined by
-// ResultRuleJoin to `testlib`, under the names given.
+// antibiotics, an image, a document), and, for a test whose result is its value,
+// that value is not blank. Conditions on `labtest` joined by ResultRuleJoin to
+// `testlib`, under the names given.
 QString ResultRuleJoin(const QString& labtest = QStringLiteral("labtest"),
                        const QString& testlib = QStringLiteral("testlib"));
 QString TakesResultCondition(const QString& testlib = QStringLiteral("testlib"));
