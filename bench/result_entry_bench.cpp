@@ -125,7 +125,7 @@ void saveLayer(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         for (int i : page) r.fields[size_t(i - 1)]->tval = QString::number(++n % 30);
-        results::SaveLabResults(QStringLiteral("L1"), r.fields, page, r.info);
+        results::SaveLabResults(QStringLiteral("L1"), r.fields, page, r.info, r.shown);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "VoucherCodes.h"
 #include "VoucherPosting.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDays.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
@@ -14,6 +15,7 @@
 #include "app/core/LostCommit.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
 #include "platform/ui/Prompter.h"
 
 namespace accounts {
@@ -109,6 +111,13 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
             throw core::BookingRefused(core::BookingRefusal::Cancelled, booked,
                                        QStringLiteral("SaveBalancePayment"));
         const double billAmount = core::ToDbl(booked.values[0]);
+        // Never dated before the booking nor after today, whatever the screen took.
+        db::Recordset bookedOn =
+            conn.query(QStringLiteral("select tdate from labm where labno = ?"), {p.labNo});
+        if (const QString outside = PaymentDayRefusal(
+                p.date, bookedOn.eof() ? p.date : core::ToDate(bookedOn.value(0)), conn);
+            !outside.isEmpty())
+            throw refused(outside);
         if (p.receiptProposed && !p.correction)
             p.receiptNo = freeProposal(conn, entry.receiptNo, drawn);
         vcode = correctedVoucher(conn, p);
@@ -182,6 +191,13 @@ QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices, db::
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveBalancePayment"), [&] {
         return saveBalancePaymentOnce(p, notices, conn, receiptUsed);
     });
+}
+
+QString PaymentDayRefusal(const base::DateTime& paidOn, const base::DateTime& bookedOn,
+                          db::Connection& conn) {
+    return core::DayOutsideBookingText(QStringLiteral("The payment"), paidOn, bookedOn,
+                                       core::ServerNow(&conn),
+                                       QStringLiteral("Nothing was saved."));
 }
 
 double BalanceForPayment(const QString& labNo, double billAmount, db::Connection* conn) {

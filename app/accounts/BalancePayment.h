@@ -51,7 +51,8 @@ struct PaymentOverBalance : base::Error {
 
 // Saves a later payment whole, in one transaction through core::BookingDoor: the
 // booking must exist and not be cancelled (core::BookingRefused, nothing stored,
-// whatever the screen showed); the receipt number must be free in the bookings, the vouchers
+// whatever the screen showed), the payment dated from its day to today
+// (PaymentDayRefusal); the receipt number must be free in the bookings, the vouchers
 // and the register, unless the payment is a correction and the number is this lab
 // number's own later payment, corrected in place (its voucher code, its register
 // row); a new "PP" voucher
@@ -65,6 +66,13 @@ struct PaymentOverBalance : base::Error {
 // with its message after everything is rolled back. Gives the voucher code.
 QString SaveBalancePayment(const BalancePayment& payment, core::Notices& notices,
                            db::Connection* conn = nullptr, QString* receiptUsed = nullptr);
+
+// Why a payment cannot be dated on its day, "" when it can: never before the
+// booking's day (a collection report of the days before would hold money for a
+// booking that did not exist yet) nor after today. The save refuses so with
+// kPaymentRefused; the screens ask before anything else.
+QString PaymentDayRefusal(const base::DateTime& paidOn, const base::DateTime& bookedOn,
+                          db::Connection& conn);
 
 // What a booking owes as the payment screens show it: its net amount less every
 // payment taken for it (at booking and later), whatever their dates.

@@ -89,6 +89,13 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
                    ui::Exclamation);
         return false;
     }
+    if (typed && lab.found) {
+        const QString outside = PaymentDayRefusal(p.date, lab.date, core::SharedConnection());
+        if (!outside.isEmpty()) {
+            ui::msgBox(outside, ui::Exclamation);
+            return false;
+        }
+    }
     if (balanceNow && lab.found) *balanceNow = lab.balance;
     // A cancelled booking is not asked about as an amount above its zeroed balance:
     // the save refuses it in its own words.

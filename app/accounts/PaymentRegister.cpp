@@ -9,13 +9,46 @@
 
 namespace accounts {
 
+namespace {
+
+// The payment kinds of the screens and their letters in the register.
+constexpr std::pair<const char*, const char*> kPayModes[] = {
+    {"CASH", "C"}, {"BANK", "B"}, {"DRAFT", "D"}, {"CREDIT CARD", "R"}};
+
+}  // namespace
+
 QString PayModeCode(const QString& payKind) {
     const QString k = payKind.trimmed().toUpper();
-    if (k == QLatin1String("CASH")) return QStringLiteral("C");
-    if (k == QLatin1String("BANK")) return QStringLiteral("B");
-    if (k == QLatin1String("DRAFT")) return QStringLiteral("D");
-    if (k == QLatin1String("CREDIT CARD")) return QStringLiteral("R");
+    for (const auto& [kind, code] : kPayModes)
+        if (k == QLatin1String(kind)) return QLatin1String(code);
     return {};
+}
+
+QString PayModeName(const QString& code) {
+    const QString c = code.trimmed().toUpper();
+    for (const auto& [kind, letter] : kPayModes)
+        if (c == QLatin1String(letter)) return QLatin1String(kind);
+    return {};
+}
+
+std::optional<double> ReceivedUnderReceipt(const QString& receiptNo, const QString& debitAccount,
+                                           db::Connection* conn) {
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select paymode, amt from payment where rectno = ? and amt > 0"),
+        {receiptNo});
+    if (rs.eof()) return std::nullopt;
+    const bool cash = debitAccount.trimmed().toUpper() == QLatin1String("CASH");
+    double ofMode = 0, all = 0;
+    bool anyOfMode = false;
+    for (; !rs.eof(); rs.moveNext()) {
+        const double amount = core::ToDbl(rs.value(1));
+        all += amount;
+        if ((core::ToStr(rs.value(0)).trimmed().toUpper() == QLatin1String("C")) == cash) {
+            ofMode += amount;
+            anyOfMode = true;
+        }
+    }
+    return anyOfMode ? ofMode : all;
 }
 
 bool CounterPaymentRegistered(const QString& payType, double paid, const QString& receiptNo,

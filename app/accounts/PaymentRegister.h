@@ -68,6 +68,18 @@ bool CounterPaymentRegistered(const QString& payType, double paid, const QString
 // anything else "" (trimmed, any case).
 QString PayModeCode(const QString& payKind);
 
+// The payment-kind text of a pay mode letter, as PayModeCode takes it ("CASH" for
+// "C" ...); "" for any other letter.
+QString PayModeName(const QString& code);
+
+// What a receipt received, as the register keeps it whatever became of its voucher
+// (a cancellation brings the booking's vouchers to nought and gives the money back
+// by register rows of their own): the receipt's rows of the pay mode of a voucher's
+// debit account (CASH the cash rows, any other the rest), or all of its rows where
+// none is of that mode; none when the register has no row of the receipt.
+std::optional<double> ReceivedUnderReceipt(const QString& receiptNo, const QString& debitAccount,
+                                           db::Connection* conn = nullptr);
+
 // What was paid for a lab number, from its credit rows of LP and PP: kind 0 every
 // payment, 1 the payment at booking, 2 the later payments, other kinds 0.
 double AmountPaidForLab(const QString& labNo, int kind, db::Connection* conn = nullptr);

@@ -17,6 +17,12 @@ using booking::place;
 // The pending-request and approval-detail windows are drawn at one design size.
 constexpr int kListWindowWidth = 12120, kListWindowHeight = 8670;
 
+// What a head-wise Save says when it approved nothing.
+inline constexpr const char* kNothingTicked =
+    "No head was approved: tick the heads to approve in the Approvals column first.";
+inline constexpr const char* kNoLongerPending =
+    "No head was approved: the requests ticked are no longer waiting for your approval.";
+
 // Names and statuses in the approval tables are compared trimmed and upper-cased.
 inline QString approvalKey(const QString& s) {
     return s.trimmed().toUpper();

@@ -1,5 +1,6 @@
 #include "ApprovalRecords.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "app/core/AppState.h"
@@ -137,6 +138,60 @@ core::SavedBy approvalSavedBy(const QStringList& labnos,
 // of no change whose answer was lost is never told as a withdrawal.
 constexpr int kNothingWithdrawn = -1;
 
+// A booking another desk deleted or cancelled takes no change of its approvals:
+// the user is told so in the door's words.
+void refuseGoneOrCancelled(const core::BookingState& s) {
+    using core::BookingRefusal;
+    if (!s.exists()) throw core::BookingRefused(BookingRefusal::Deleted, s);
+    if (s.cancelled) throw core::BookingRefused(BookingRefusal::Cancelled, s);
+}
+
+// The test heads (testlib.lcode, trimmed and upper-cased) of the test codes of the
+// pages, by code.
+QHash<QString, QString> headsOf(const std::vector<const core::ResultPage*>& pages,
+                                db::Connection& conn) {
+    QStringList codes;
+    for (const core::ResultPage* p : pages)
+        for (const QString& c : p->codes())
+            if (!codes.contains(c)) codes << c;
+    QHash<QString, QString> heads;
+    for (qsizetype start = 0; start < codes.size(); start += 500) {
+        const QStringList part = codes.mid(start, 500);
+        QStringList marks;
+        db::Params params;
+        for (const QString& c : part) {
+            marks << QStringLiteral("?");
+            params.push_back(c);
+        }
+        for (db::Recordset rs = conn.query(QStringLiteral("select code, lcode from testlib where "
+                                                          "code in (") +
+                                               marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                           params);
+             !rs.eof(); rs.moveNext())
+            heads.insert(key(core::ToStr(rs.value(0))), key(core::ToStr(rs.value(1))));
+    }
+    return heads;
+}
+
+// Whether a result of a test of the head, as stored now, differs from what the
+// approver's window showed (a test booked or removed since counts too).
+bool headChanged(const QString& head, const core::ResultPage& stored, const core::ResultPage& seen,
+                 const QHash<QString, QString>& heads) {
+    QStringList codes = stored.codes();
+    for (const QString& c : seen.codes())
+        if (!codes.contains(c)) codes << c;
+    for (const QString& c : codes) {
+        if (heads.value(c) != key(head)) continue;
+        const core::RecordTexts now = stored.partsOf(c), then = seen.partsOf(c);
+        if (now.fields().size() != then.fields().size()) return true;
+        for (const auto& [name, text] : now.fields()) {
+            const QString* was = then.find(name);
+            if (!was || *was != text) return true;
+        }
+    }
+    return false;
+}
+
 // The approval of a lab number, through the door: refused (core::BookingRefused)
 // for a deleted or cancelled booking, one an approval user approved already (an
 // approver who pressed Approve at the same moment as another is told who did), and
@@ -151,8 +206,7 @@ void approve(db::Connection& conn, const QString& labno, const QString& approver
             const core::BookingState s =
                 door.enter(labno, {}, seen ? core::BookingDoor::Results : 0);
             using core::BookingRefusal;
-            if (!s.exists()) throw core::BookingRefused(BookingRefusal::Deleted, s);
-            if (s.cancelled) throw core::BookingRefused(BookingRefusal::Cancelled, s);
+            refuseGoneOrCancelled(s);
             const QStringList users = ApprovalUsers(&conn);
             for (const QString& a : s.approvers)
                 if (!key(a).isEmpty() && IsListed(users, a)) {
@@ -177,18 +231,16 @@ void approve(db::Connection& conn, const QString& labno, const QString& approver
     });
 }
 
-// A change of a lab number's approvals that refuses nothing: through the door all
-// the same, so that it waits for a save of the booking in flight and one waits for
-// it. With `by`, a commit whose answer is lost is looked up as it says.
+// A change of a lab number's approvals: through the door, so that it waits for a
+// save of the booking in flight and one waits for it; the work is given what the
+// door read (with the result pages when `reads` asks). With `by`, a commit whose
+// answer is lost is looked up as it says.
 template <typename Work>
 void throughTheDoor(db::Connection& conn, const QString& source, const QStringList& labnos,
-                    Work work, const core::SavedBy* by = nullptr) {
+                    Work work, const core::SavedBy* by = nullptr, int reads = 0) {
     core::SaveAgainOnConflict(conn, source, [&] {
         core::BookingDoor door(conn);
-        const auto inside = [&] {
-            door.enter(labnos);
-            work();
-        };
+        const auto inside = [&] { work(door.enter(labnos, {}, reads)); };
         if (by)
             core::InTransactionFindingOut(conn, *by, inside);
         else
@@ -216,7 +268,8 @@ bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
     try {
         throughTheDoor(
             conn, QStringLiteral("WithdrawCompleteApproval"), {labno},
-            [&] {
+            [&](const std::vector<core::BookingState>& states) {
+                refuseGoneOrCancelled(states.front());
                 if (core::WriteRow(
                         QStringLiteral("Lab_Approval_Selection_Details"),
                         {{QStringLiteral("Status"), QStringLiteral("N")},
@@ -235,13 +288,28 @@ bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
     return true;
 }
 
-void WithdrawFromRegister(const QString& labnoArg, db::Connection* connArg) {
+bool WithdrawFromRegister(const QString& labnoArg, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString labno = labnoArg.trimmed();
     const core::SavedBy by = approvalSavedBy({labno}, core::SavedWork::Withdrawing);
-    throughTheDoor(
-        conn, QStringLiteral("WithdrawFromRegister"), {labno},
-        [&] { results::WithdrawCompleteReportApproval(labno, conn); }, &by);
+    try {
+        throughTheDoor(
+            conn, QStringLiteral("WithdrawFromRegister"), {labno},
+            [&](const std::vector<core::BookingState>& states) {
+                refuseGoneOrCancelled(states.front());
+                // Another desk withdrew it meanwhile: nothing is written, nor said
+                // to be withdrawn.
+                if (states.front().approvers.isEmpty())
+                    throw base::Error(kNothingWithdrawn, QString(),
+                                      QStringLiteral("WithdrawFromRegister"));
+                results::WithdrawCompleteReportApproval(labno, conn);
+            },
+            &by);
+    } catch (const base::Error& e) {
+        if (e.number() != kNothingWithdrawn) throw;
+        return false;
+    }
+    return true;
 }
 
 QStringList HeadApprovers(const QString& dcode, const QString& head, bool allHeads,
@@ -318,7 +386,7 @@ std::vector<HeadRequest> LabRequests(const QString& labno, db::Connection* connA
 
 int ApproveRequests(const QString& labno, const QString& user,
                     const std::vector<std::pair<QString, base::DateTime>>& ticks,
-                    db::Connection* connArg) {
+                    db::Connection* connArg, const core::ResultPage* seen) {
     if (ticks.empty()) return 0;
     db::Connection& conn = core::ConnOr(connArg);
     int approved = 0;
@@ -327,7 +395,16 @@ int ApproveRequests(const QString& labno, const QString& user,
     const core::SavedBy by = approvalSavedBy({labno});
     throughTheDoor(
         conn, QStringLiteral("ApproveRequests"), {labno},
-        [&] {
+        [&](const std::vector<core::BookingState>& states) {
+            const core::BookingState& s = states.front();
+            refuseGoneOrCancelled(s);
+            // A head is approved as the approver was shown its results.
+            if (seen) {
+                const QHash<QString, QString> heads = headsOf({&s.page, seen}, conn);
+                for (const auto& [head, when] : ticks)
+                    if (headChanged(head, s.page, *seen, heads))
+                        throw core::BookingRefused(core::BookingRefusal::ResultsChanged, s);
+            }
             approved = 0;
             std::vector<HeadRequest> inForce;
             bool read = false;
@@ -365,7 +442,7 @@ int ApproveRequests(const QString& labno, const QString& user,
                 }
             }
         },
-        &by);
+        &by, seen ? core::BookingDoor::Results : 0);
     return approved;
 }
 
@@ -406,7 +483,9 @@ std::vector<ListedRequest> PendingRequests(bool all, const base::DateTime& from,
 }
 
 int SaveRequestChanges(const QString& user, const std::vector<RequestChange>& changes,
-                       db::Connection* connArg) {
+                       db::Connection* connArg, const std::vector<core::ResultPage>* seen,
+                       std::vector<RequestRefusal>* refused) {
+    if (refused) refused->clear();
     // Nothing changed writes nothing, and commits nothing whose answer could be lost.
     if (changes.empty()) return 0;
     db::Connection& conn = core::ConnOr(connArg);
@@ -417,14 +496,42 @@ int SaveRequestChanges(const QString& user, const std::vector<RequestChange>& ch
         if (!labnos.contains(c.labno)) labnos << c.labno;
         approving = approving || c.approved;
     }
+    QHash<QString, const core::ResultPage*> seenOf;
+    if (seen)
+        for (const core::ResultPage& p : *seen) seenOf.insert(key(p.labno), &p);
     // Ticks only taken back are a withdrawal, as the messages of a lost commit say.
     const core::SavedBy by =
         approvalSavedBy(labnos, approving ? core::SavedWork::Saving : core::SavedWork::Withdrawing);
     throughTheDoor(
         conn, QStringLiteral("SaveRequestChanges"), labnos,
-        [&] {
+        [&](const std::vector<core::BookingState>& states) {
             written = 0;
-            for (const RequestChange& c : changes)
+            if (refused) refused->clear();
+            // What keeps a lab number's ticks from being stored: deleted or
+            // cancelled meanwhile, a head approved whose results changed since
+            // they were shown. Its ticks are left; the others are stored.
+            QHash<QString, QString> refusal;
+            std::vector<const core::ResultPage*> pages;
+            for (const core::BookingState& s : states) {
+                pages.push_back(&s.page);
+                if (const core::ResultPage* p = seenOf.value(key(s.labno))) pages.push_back(p);
+            }
+            const QHash<QString, QString> heads =
+                seen ? headsOf(pages, conn) : QHash<QString, QString>();
+            for (const core::BookingState& s : states) {
+                try {
+                    refuseGoneOrCancelled(s);
+                    const core::ResultPage* shown = seenOf.value(key(s.labno));
+                    for (const RequestChange& c : changes)
+                        if (shown && c.approved && key(c.labno) == key(s.labno) &&
+                            headChanged(c.head, s.page, *shown, heads))
+                            throw core::BookingRefused(core::BookingRefusal::ResultsChanged, s);
+                } catch (const core::BookingRefused& r) {
+                    refusal.insert(key(s.labno), r.description());
+                }
+            }
+            for (const RequestChange& c : changes) {
+                if (refusal.contains(key(c.labno))) continue;
                 written += int(core::WriteRow(
                     QStringLiteral("Lab_Approval_Request"),
                     {{QStringLiteral("Status"),
@@ -434,8 +541,12 @@ int SaveRequestChanges(const QString& user, const std::vector<RequestChange>& ch
                     QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and AppReqd "
                                    "<> 0"),
                     {c.labno, c.head, key(user)}, &conn));
+            }
+            if (refused)
+                for (const QString& l : labnos)
+                    if (refusal.contains(key(l))) refused->push_back({l, refusal.value(key(l))});
         },
-        &by);
+        &by, seen ? core::BookingDoor::Results : 0);
     return written;
 }
 

@@ -56,14 +56,17 @@ void ApproveFromRegister(const QString& labno, const QString& user, db::Connecti
 // Withdraws the user's approval of the lab number: his row "N" without a date
 // (the zero date), the stamps of the booking and its test rows emptied and the
 // booking marked for upload. False, with nothing written, when the lab number
-// has no approved row of his.
+// has no approved row of his. A booking deleted or cancelled meanwhile is refused
+// (core::BookingRefused, with what to tell him) and nothing is written.
 bool WithdrawCompleteApproval(const QString& labno, const QString& user,
                               db::Connection* conn = nullptr);
 
 // The booking register's withdrawal key: every approval row of the lab number
 // "N" without a date, whoever approved (the approval users correct each other
-// there), the stamps emptied and the booking marked for upload.
-void WithdrawFromRegister(const QString& labno, db::Connection* conn = nullptr);
+// there), the stamps emptied and the booking marked for upload. False, with
+// nothing written, when nobody's approval stands (withdrawn at another desk
+// meanwhile); a deleted or cancelled booking is refused as above.
+bool WithdrawFromRegister(const QString& labno, db::Connection* conn = nullptr);
 
 // ---- approvers of test heads (LabTestLibApprovals) ----
 
@@ -92,10 +95,13 @@ std::vector<HeadRequest> LabRequests(const QString& labno, db::Connection* conn 
 // ticked. A request that is no longer pending (or not his) is left alone; one
 // that no row holds yet (he became the head's approver after the booking was
 // saved) is written approved, in place of the head's request "not required". The
-// number approved.
+// number approved. Through core::BookingDoor: a booking deleted or cancelled
+// meanwhile, and with `seen` (the page the approver was shown) a head of which a
+// result differs from it, are refused (core::BookingRefused) and nothing is
+// written.
 int ApproveRequests(const QString& labno, const QString& user,
                     const std::vector<std::pair<QString, base::DateTime>>& ticks,
-                    db::Connection* conn = nullptr);
+                    db::Connection* conn = nullptr, const core::ResultPage* seen = nullptr);
 
 // A request of the pending list, with its lab number's booking.
 struct ListedRequest {
@@ -118,9 +124,18 @@ struct RequestChange {
     bool approved = false;
     base::DateTime when;
 };
+// A lab number whose changed requests were not stored, and what the user is told.
+struct RequestRefusal {
+    QString labno;
+    QString text;
+};
 // Writes only the user's own changed requests, in one transaction; the rows
-// written.
+// written. The changes of a lab number deleted or cancelled meanwhile, and with
+// `seen` (the pages as the list read them) of one with a head approved whose
+// results differ from them, are left and given in `refused` with the door's words.
 int SaveRequestChanges(const QString& user, const std::vector<RequestChange>& changes,
-                       db::Connection* conn = nullptr);
+                       db::Connection* conn = nullptr,
+                       const std::vector<core::ResultPage>* seen = nullptr,
+                       std::vector<RequestRefusal>* refused = nullptr);
 
 }  // namespace approval

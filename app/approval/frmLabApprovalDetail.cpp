@@ -118,11 +118,23 @@ void frmLabApprovalDetail::cmdunapprove_Click() {
     if (ui::msgBox(QStringLiteral("Are you sure you want to Unapprove?"), ui::YesNo + ui::Question,
                    QStringLiteral("UnApprove Report")) != ui::Yes)
         return;
+    bool withdrawn = false;
     try {
-        WithdrawCompleteApproval(labno, zvapprovaluser->text());
+        withdrawn = WithdrawCompleteApproval(labno, zvapprovaluser->text());
+    } catch (const core::BookingRefused& refused) {
+        // Deleted or cancelled at another desk since the window opened.
+        ui::msgBox(refused.description(), ui::OkOnly + ui::Exclamation);
+        reject();
+        return;
     } catch (const base::Error& e) {
         if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmLabApprovalDetail.cmdunapprove")))
             throw;
+        return;
+    }
+    // Withdrawn at another desk meanwhile: nothing of his was there to withdraw.
+    if (!withdrawn) {
+        ui::msgBox(QStringLiteral("This Report is Already in UnApproved State."));
+        reject();
         return;
     }
     ui::msgBox(QStringLiteral("UnApproval Saved"));

@@ -84,6 +84,7 @@ void frmapprovaldetail::LayoutApprovalGrid() {
 }
 
 void frmapprovaldetail::LoadLabRequests() {
+    if (seen.labno.isEmpty()) seen = core::ReadResultPage(labno, core::SharedConnection());
     db::Recordset rs = core::SharedConnection().query(
         QStringLiteral("select Patname, patno, TDATE from labm where labno = ?"), {labno});
     lbllabno->setText(rs.eof() ? QString() : labno);
@@ -148,15 +149,27 @@ void frmapprovaldetail::cmdsave_Click() {
     if (!heads.isEmpty() &&
         !booking::ApproveWithoutResults(booking::BookedTestsWithoutResult(labno, heads)))
         return;
+    if (ticks.empty()) {
+        ui::msgBox(QString::fromLatin1(kNothingTicked));
+        return;
+    }
+    int approved = 0;
     try {
-        ApproveRequests(labno, core::app().currentUserName, ticks);
+        approved = ApproveRequests(labno, core::app().currentUserName, ticks, nullptr, &seen);
+    } catch (const core::BookingRefused& refused) {
+        // Deleted, cancelled or its heads' results changed since they were shown:
+        // the window closes, and result entry shows them as they are now.
+        ui::msgBox(refused.description(), ui::OkOnly + ui::Exclamation);
+        reject();
+        return;
     } catch (const base::Error& e) {
         if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmapprovaldetail.cmdsave"))) return;
         core::LogError(QStringLiteral("frmapprovaldetail.cmdsave"), false, 1, &e);
         ui::msgBox(QStringLiteral("Error In saving Data"), ui::OkOnly + ui::Critical);
         return;
     }
-    ui::msgBox(QStringLiteral("Approval is Save"));
+    ui::msgBox(approved > 0 ? QStringLiteral("Approval is Save")
+                            : QString::fromLatin1(kNoLongerPending));
     // What is stored now, as another Save would find it.
     LoadLabRequests();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "app/core/ResultPage.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -13,13 +15,15 @@ namespace approval {
 // "Approval Detail": the head-wise approval requests of one lab number, one row
 // per test head and approver. The logged-in user ticks his own pending requests
 // in the "Approvals" column and saves them as approved. The caller sets labno
-// before showing it.
+// before showing it, and `seen`, the page whose heads' results the approver was
+// shown (read as the window loads when not given).
 class frmapprovaldetail : public QDialog {
     Q_OBJECT
 public:
     explicit frmapprovaldetail(QWidget* parent = nullptr);
 
     QString labno;
+    core::ResultPage seen;
 
     // The grid's columns.
     enum Column : int {

@@ -133,6 +133,7 @@ void frmpendingRequest::LoadPendingRequests() {
         fg1->setTextMatrix(row, ApprovalRequired,
                            r.required ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    seen_ = core::ReadResultPages(labs_, core::SharedConnection());
 }
 
 void frmpendingRequest::toggle(int row) {
@@ -177,15 +178,36 @@ void frmpendingRequest::cmdsave_Click() {
         changes.push_back(c);
     }
     if (labs_.isEmpty()) return;
+    if (changes.empty()) {
+        ui::msgBox(QString::fromLatin1(kNothingTicked));
+        return;
+    }
+    int written = 0;
+    std::vector<RequestRefusal> refused;
     try {
-        SaveRequestChanges(core::app().currentUserName, changes);
+        written =
+            SaveRequestChanges(core::app().currentUserName, changes, nullptr, &seen_, &refused);
     } catch (const base::Error& e) {
         if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmpendingRequest.cmdsave"))) return;
         core::LogError(QStringLiteral("frmpendingRequest.cmdsave"), false, 1, &e);
         ui::msgBox(QStringLiteral("Error In saving Data"), ui::OkOnly + ui::Critical);
         return;
     }
-    ui::msgBox(QStringLiteral("Approval is Save"));
+    if (!refused.empty()) {
+        QString text = QStringLiteral("The requests of these lab numbers were not saved:");
+        for (const RequestRefusal& r : refused)
+            text += QLatin1Char('\n') + r.labno.trimmed() + QStringLiteral(": ") + r.text;
+        ui::msgBox(text, ui::OkOnly + ui::Exclamation);
+    }
+    if (written > 0)
+        ui::msgBox(QStringLiteral("Approval is Save"));
+    else if (refused.empty())
+        ui::msgBox(QString::fromLatin1(kNoLongerPending));
+    // The list again as stored, where what was ticked did not all go in.
+    if (!refused.empty() || written == 0) {
+        LoadPendingRequests();
+        return;
+    }
     // What was saved is now the state the next Save compares with.
     for (int row = 1; row < fg1->rows(); ++row)
         if (!fg1->textMatrix(row, Labno).trimmed().isEmpty())

@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <vector>
+
+#include "app/core/ResultPage.h"
 
 class QFrame;
 class QLabel;
@@ -65,6 +68,9 @@ private:
     void ShowDateRange();
     void toggle(int row);
     QStringList labs_;
+    // The pages of the lab numbers listed, as the list read them: what the heads
+    // ticked are approved as.
+    std::vector<core::ResultPage> seen_;
 };
 
 }  // namespace approval

@@ -153,6 +153,11 @@ bool SaveRun::checkEntry() {
         ui::msgBox(QStringLiteral("PLEASE ENTER THE PATIENT LAB NO."), ui::Information);
         return false;
     }
+    // A concession more than the bill, however it reached the totals.
+    if (const QString negative = NegativeNetText(core::ToDbl(e_.amttot)); !negative.isEmpty()) {
+        ui::msgBox(negative, ui::Exclamation);
+        return false;
+    }
     payType_ = e_.pmode.trimmed().toUpper();
     if (!adding_ && payType_ == QLatin1String("FREE")) e_.trectno.clear();
     return true;

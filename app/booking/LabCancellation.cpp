@@ -35,9 +35,9 @@ QString freeReceiptNo(db::Connection& conn) {
 }
 
 // Everything the register holds as received for the booking, at booking and
-// later, goes back to the patient: for each receipt a register row of its own
-// under a receipt number of its own, dated the cancellation, by its user, the
-// amount taken off (so the collection of each payment's day keeps it and the
+// later, goes back to the patient: for each receipt and pay mode a register row of
+// its own under a receipt number of its own, dated the cancellation, by its user,
+// the amount taken off (so the collection of each payment's day keeps it and the
 // collection of the cancellation's day gives it back), in the pay mode it came in.
 void registerRefunds(db::Connection& conn, const QString& labNo, const base::DateTime& when) {
     for (const LabReceipt& r : ReceiptsOfLab(labNo, &conn)) {
@@ -114,11 +114,13 @@ std::vector<LabReceipt> ReceiptsOfLab(const QString& labNo, db::Connection* conn
     for (; !rs.eof(); rs.moveNext()) {
         const QString receipt = core::ToStr(rs.value(0)).trimmed();
         if (receipt.isEmpty()) continue;
-        auto it = std::find_if(received.begin(), received.end(),
-                               [&](const LabReceipt& r) { return r.receiptNo == receipt; });
+        // A receipt paid partly by card and partly in cash gives each back as it came.
+        const QString mode = core::ToStr(rs.value(2)).trimmed();
+        auto it = std::find_if(received.begin(), received.end(), [&](const LabReceipt& r) {
+            return r.receiptNo == receipt && r.payMode.compare(mode, Qt::CaseInsensitive) == 0;
+        });
         if (it == received.end()) {
-            received.push_back({receipt, core::ToStr(rs.value(2)).trimmed(),
-                                core::ToStr(rs.value(3)).trimmed(), 0});
+            received.push_back({receipt, mode, core::ToStr(rs.value(3)).trimmed(), 0});
             it = received.end() - 1;
         }
         it->amount += core::ToDbl(rs.value(1));

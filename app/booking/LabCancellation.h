@@ -20,18 +20,19 @@ inline constexpr int kLabAlreadyCancelled = 1133;
 // and ORGPaid and set to 0, and marked for upload; its bill, booking-payment and
 // later-payment vouchers ("LR", "LP", "PP") keep their rows with amount 0.
 // Everything the register holds as received for the booking is given back, each
-// receipt by a register row of its own (the next receipt number of the later
-// payments' series, dated the cancellation, by its user, the amount taken off,
-// side "D"), so that the collection of every period agrees with the revenue of the
-// bookings. The test rows, consumables and approval requests stay as they are.
+// receipt (each of its pay modes) by a register row of its own (the next receipt number of the
+// later payments' series, dated the cancellation, by its user, the amount taken off, side "D"), so
+// that the collection of every period agrees with the revenue of the bookings. The test rows,
+// consumables and approval requests stay as they are.
 //
 // Everything is one transaction (nested under a caller's), through the booking
 // door; the booking's state is read again inside it. False, with nothing written,
 // when no booking has the lab number; kLabAlreadyCancelled when it is cancelled
 // already; a database error rolls every write back and reaches the caller.
 // What the payment register holds as received for a booking, receipt by receipt
-// (at booking and later), each with what it still holds: the receipts a
-// cancellation gives back.
+// (at booking and later) and, within a receipt, pay mode by pay mode (one paid
+// partly by card and partly in cash is two), each with what it still holds: what
+// a cancellation gives back, each part in the mode it came in.
 struct LabReceipt {
     QString receiptNo, payMode, patientCode;
     double amount = 0;

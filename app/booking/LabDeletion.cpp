@@ -7,7 +7,9 @@
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/LostCommit.h"
+#include "app/core/PortalDeletions.h"
 #include "app/core/SaveAgain.h"
+#include "app/core/schema/LabNumberTables.h"
 
 namespace booking {
 
@@ -49,10 +51,19 @@ QStringList labNumberRows(db::Connection& conn, const QString& labNo) {
     return rows;
 }
 
+// The tables of the lab number that the database holds (a table whose making failed
+// at the start-up has no rows to take), and whether it keeps the deletions the
+// portal is to be told of.
+struct Tables {
+    std::vector<core::LabNumberTable> ofLabNumber;
+    bool portalDeletions = false;
+};
+
 // The deletion itself, in one transaction through the door; nothing is deleted
 // when the lab number's vouchers are no longer the ones checked (another desk took
 // a payment meanwhile) or one of them may no longer be deleted.
-Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QStringList& checked) {
+Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QStringList& checked,
+                       const Tables& tables) {
     core::BookingDoor door(conn);
     const core::SavedBy by{QStringLiteral("the lab number"),
                            [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); },
@@ -61,15 +72,14 @@ Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QString
     try {
         core::InTransactionFindingOut(conn, by, [&] {
             // A result save or approval of the lab number in flight ends first, and
-            // one that comes after finds it gone.
-            door.enter(labNo);
+            // one that comes after finds it gone. What the portal took of it is read
+            // with it.
+            const core::BookingState booking = door.enter(
+                labNo, {{QStringLiteral("isuploaded"), 'n'}, {QStringLiteral("ismodified"), 'n'}});
             if (voucherCodes(conn, labNo) != checked)
                 throw base::Error(kVouchersChanged, QString(), QStringLiteral("DeleteLabNo"));
+            // The consumables' lines go back to stock before they go.
             accounts::issueLabConsumables({}, true, labNo, &conn);
-            for (const char* table : {"labm", "labtest", "payment"})
-                conn.execute(QStringLiteral("delete from ") + QLatin1String(table) +
-                                 QStringLiteral(" where labno = ?"),
-                             {labNo});
             for (const QString& code : checked)
                 if (!accounts::DeleteVoucherOrBill(code, QString(), QString(),
                                                    QStringLiteral("Labm"), QStringLiteral("labno"),
@@ -83,18 +93,17 @@ Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QString
                 QStringLiteral("delete from accounts where refno = ? and (vcode is null or "
                                "vcode = '')"),
                 {labNo});
-            conn.execute(QStringLiteral("delete from lab_approval_request where labno = ?"),
-                         {labNo});
-            // Its complete-report approval goes too: a later booking of the number
-            // must not come approved.
-            conn.execute(
-                QStringLiteral("delete from Lab_Approval_Selection_Details where labno = ?"),
-                {labNo});
-            conn.execute(QStringLiteral("delete from labtestcult where labno = ?"), {labNo});
-            // The extra charges of the alternate booking screen, where the database
-            // keeps them.
-            if (conn.tableExists(QStringLiteral("LabExAmt")))
-                conn.execute(QStringLiteral("delete from LabExAmt where labno = ?"), {labNo});
+            // Every row that carries the lab number goes with the booking: the next
+            // booking of the number (the series hands the last one out again) must
+            // show nothing of this one, no label printed, no sample taken, no
+            // approval, result or message.
+            for (const core::LabNumberTable& t : tables.ofLabNumber)
+                conn.execute(QStringLiteral("delete from ") + t.table + QStringLiteral(" where ") +
+                                 t.column + QStringLiteral(" = ?"),
+                             {labNo});
+            if (booking.exists() && tables.portalDeletions)
+                core::NotePortalDeletion(labNo, core::ToDbl(booking.values[0]),
+                                         core::ToDbl(booking.values[1]), conn);
         });
     } catch (const base::Error& e) {
         if (e.number() == kVouchersChanged) return Deletion::VouchersChanged;
@@ -104,10 +113,21 @@ Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QString
     return Deletion::Done;
 }
 
+Tables presentTables(db::Connection& conn) {
+    const QStringList present = conn.tables();
+    Tables out;
+    for (const core::LabNumberTable& t : core::LabNumberTables())
+        if (present.contains(t.table, Qt::CaseInsensitive)) out.ofLabNumber.push_back(t);
+    out.portalDeletions =
+        present.contains(QLatin1String(core::kPortalDeletionsTable), Qt::CaseInsensitive);
+    return out;
+}
+
 }  // namespace
 
 bool DeleteLabNo(const QString& labNo, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
+    const Tables tables = presentTables(conn);
     for (int tried = 1;; ++tried) {
         // The vouchers are checked before the transaction, where their messages may
         // be shown, and read again inside it: one added meanwhile is checked too.
@@ -115,8 +135,9 @@ bool DeleteLabNo(const QString& labNo, db::Connection* connArg) {
         for (const QString& code : codes)
             if (!accounts::VoucherMayBeDeleted(code, QString(), QString(), &conn)) return false;
         // A deletion the server ended for another workstation's save runs again.
-        const Deletion done = core::SaveAgainOnConflict(
-            conn, QStringLiteral("DeleteLabNo"), [&] { return deleteChecked(conn, labNo, codes); });
+        const Deletion done = core::SaveAgainOnConflict(conn, QStringLiteral("DeleteLabNo"), [&] {
+            return deleteChecked(conn, labNo, codes, tables);
+        });
         if (done != Deletion::VouchersChanged) return done == Deletion::Done;
         if (tried >= core::kSaveTries)
             throw base::Error(core::kSaveConflict, core::SaveConflictText(),

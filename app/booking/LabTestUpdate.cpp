@@ -1,6 +1,7 @@
 #include "LabTestUpdate.h"
 
 #include <QSet>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
 #include "app/core/Lookups.h"
 #include "app/core/QueryError.h"
 #include "app/core/ReadsTogether.h"
@@ -307,6 +309,15 @@ LabTestUpdateReads::LabTestUpdateReads(const LabTestUpdateArgs& a, core::ReadsTo
     }
 }
 
+QString NegativeNetText(double netAmount) {
+    if (std::round(netAmount * 100) >= 0) return {};
+    return QStringLiteral("The net amount of this booking is ") +
+           core::FormatAmount(base::Value(netAmount)) +
+           QStringLiteral(
+               ": its concession is more than its bill. The booking is not saved; "
+               "lower the concession.");
+}
+
 QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     a.created = false;
@@ -318,6 +329,9 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     if (a.lines.isEmpty())
         throw base::Error(saveerr::NoTestsBooked, QStringLiteral("Lab Test Booking not done"),
                           QStringLiteral("LabTestUpdate"));
+    // Nor a bill below nought, whoever hands it over.
+    if (const QString negative = NegativeNetText(a.netAmount); !negative.isEmpty())
+        throw base::Error(saveerr::NegativeNet, negative, QStringLiteral("LabTestUpdate"));
 
     // The caller's held inserts go before anything this call sends, unless they can go
     // with the booking's own rows.

@@ -23,7 +23,13 @@ constexpr int NoTestsBooked = 256;  // "Lab Test Booking not done"
 constexpr int LabNoInUse = 1124;    // an add met a lab number that is stored already
 constexpr int NoLabNo = 111;        // every series of lab numbers is exhausted
 constexpr int VouchersRefused = 1125;
+constexpr int NegativeNet = 1151;  // the concession is more than the bill
 }  // namespace saveerr
+
+// A booking's net amount below nought (to the paisa) is no booking: a concession
+// more than its bill would lower the day's takings. The refusal's words, "" for a
+// net amount of nought or more; every save refuses it, the engine too.
+QString NegativeNetText(double netAmount);
 
 // One booked item as the booking screen hands it to the engine: eight fields
 // joined by the back-quote: code as booked, rate, department, group code,

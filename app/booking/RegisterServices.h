@@ -17,7 +17,8 @@ struct RegisterServices {
     std::function<void(const QString& labno, bool preview)> openLabReport;
     // The register's approval keys (the approval records' own routines).
     std::function<void(const QString& labno, const QString& user)> approve;
-    std::function<void(const QString& labno)> withdraw;
+    // False when nobody's approval stood any more (nothing was withdrawn).
+    std::function<bool(const QString& labno)> withdraw;
     // Shows a modeless screen in the main window. Default: a window of its own.
     std::function<void(QWidget* screen)> showScreen;
 };

@@ -8,6 +8,7 @@
 
 #include "BookingMasters.h"
 #include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
 #include "app/core/Lookups.h"
 #include "app/core/Settings.h"
 #include "app/masters/LookupOrPick.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Prompter.h"
+
+#include <cmath>
 
 namespace booking {
 
@@ -145,14 +149,8 @@ frmLabConcession::frmLabConcession(QWidget* parent) : QDialog(parent) {
         PickConcessionAuthority(this, tconcauth, tconcdescr, tconcp);
         return true;
     });
-    keys->setValidator(tconcp, [this](bool) {
-        tconcp_Validate();
-        return true;
-    });
-    keys->setValidator(tconcamt, [this](bool) {
-        tconcamt_Validate();
-        return true;
-    });
+    keys->setValidator(tconcp, [this](bool) { return tconcp_Validate(); });
+    keys->setValidator(tconcamt, [this](bool) { return tconcamt_Validate(); });
     ui::setCausesValidation(cmdCancel, false);
     connect(cmdOK, &QPushButton::clicked, this, &frmLabConcession::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLabConcession::cmdCancel_Click);
@@ -172,7 +170,40 @@ void frmLabConcession::loadForm() {
     tconcamt->setText(ConcessionNumberText(concamt));
 }
 
-void frmLabConcession::tconcamt_Validate() {
+namespace {
+
+bool aboveHundred(const QString& percent) {
+    return core::ToDbl(base::Value(percent)) > 100;
+}
+
+bool aboveTestAmount(const QString& amount, double testAmount) {
+    return std::round(core::ToDbl(base::Value(amount)) * 100) > std::round(testAmount * 100);
+}
+
+QString percentRefusal() {
+    return QStringLiteral("The concession cannot be more than 100 % of the test amount.");
+}
+
+QString amountRefusal(double testAmount) {
+    return QStringLiteral("The concession cannot be more than the test amount (") +
+           core::FormatAmount(base::Value(testAmount)) + QStringLiteral(").");
+}
+
+}  // namespace
+
+QString frmLabConcession::refusal() const {
+    if (aboveHundred(tconcp->text())) return percentRefusal();
+    if (aboveTestAmount(tconcamt->text(), Testamt)) return amountRefusal(Testamt);
+    return {};
+}
+
+bool frmLabConcession::tconcamt_Validate() {
+    // As the grid's discount amount, refused above the rate.
+    refusedOnLeaving_ = Testamt > 0 && aboveTestAmount(tconcamt->text(), Testamt);
+    if (refusedOnLeaving_) {
+        ui::msgBox(amountRefusal(Testamt), ui::Exclamation);
+        return false;
+    }
     if (Testamt > 0) {
         tconcp->setText(
             base::numberText(core::ToDbl(base::Value(tconcamt->text())) * 100 / Testamt));
@@ -180,10 +211,18 @@ void frmLabConcession::tconcamt_Validate() {
         tconcp->setText(QStringLiteral("0"));
         tconcamt->setText(QStringLiteral("0"));
     }
+    return true;
 }
 
-void frmLabConcession::tconcp_Validate() {
-    double amount = Testamt * (core::ToDbl(base::Value(tconcp->text())) / 100);
+bool frmLabConcession::tconcp_Validate() {
+    // As the grid's discount percent, refused above 100.
+    refusedOnLeaving_ = aboveHundred(tconcp->text());
+    if (refusedOnLeaving_) {
+        ui::msgBox(percentRefusal(), ui::Exclamation);
+        return false;
+    }
+    const double percent = core::ToDbl(base::Value(tconcp->text()));
+    double amount = Testamt * (percent / 100);
     // Read with its declared default: a laboratory that never set it gets no round-off.
     const bool roundOff = core::ToBool(
         core::GetSetting(base::Value(QStringLiteral("lbroconctst")), QStringLiteral("N")));
@@ -191,10 +230,21 @@ void frmLabConcession::tconcp_Validate() {
         RoundedConcession(amount, roundOff,
                           core::ToDbl(base::Value(core::GetSetting(
                               base::Value(QStringLiteral("lbroconcamt")), QStringLiteral("1")))));
-    tconcamt->setText(base::numberText(amount));
+    // Rounded up, a percent of 100 or less still gives no more than the test amount.
+    tconcamt->setText(base::numberText(qMin(amount, qMax(Testamt, 0.0))));
+    return true;
 }
 
 void frmLabConcession::cmdOK_Click() {
+    // A concession that came in from the booking, or one whose box said why already
+    // as the focus left it for the button.
+    if (const QString why = refusal(); !why.isEmpty()) {
+        if (!refusedOnLeaving_) ui::msgBox(why, ui::Exclamation);
+        refusedOnLeaving_ = false;
+        zvTextBox* box = aboveHundred(tconcp->text()) ? tconcp : tconcamt;
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     consauth = tconcauth->text();
     concdescr = tconcdescr->toPlainText();
     concper = core::ToDbl(base::Value(tconcp->text()));

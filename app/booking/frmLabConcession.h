@@ -11,7 +11,9 @@ namespace booking {
 
 // The concession of a booking: who allows it, the percent or the amount of the
 // booking's test amount, and a description. The caller sets the members, shows
-// it and reads them back when quit is true (OK).
+// it and reads them back when quit is true (OK). A concession is never more than
+// the test amount: more than 100 %, or an amount above the test amount, is
+// refused where it is typed and at OK.
 class frmLabConcession : public QDialog {
     Q_OBJECT
 public:
@@ -29,11 +31,15 @@ public:
     void loadForm();
     void cmdOK_Click();
     void cmdCancel_Click();
-    // Leaving the boxes.
-    void tconcp_Validate();
-    void tconcamt_Validate();
+    // Leaving the boxes: False, after its message, for a concession above the test
+    // amount (the box keeps what was typed and the focus).
+    bool tconcp_Validate();
+    bool tconcamt_Validate();
 
 private:
+    // Why the boxes' concession cannot be taken, "" when it can: never more than
+    // 100 % nor more than the test amount.
+    QString refusal() const;
     QLineEdit* tconcauth;
     zvTextBox* tconcp;
     zvTextBox* tconcamt;
@@ -41,6 +47,7 @@ private:
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     bool loaded_ = false;
+    bool refusedOnLeaving_ = false;  // a box's check has just said why
 };
 
 // The concession amount a percent gives, with the laboratory's round-off: to a

@@ -578,13 +578,20 @@ void frmSrchpat::withdrawKey() {
         ui::msgBox(QStringLiteral("Not available in this version"));
         return;
     }
+    // Read again under the door: another desk may have deleted or cancelled the
+    // booking, or withdrawn its approval, since the register was shown.
+    bool withdrawn = false;
     try {
-        registerServices().withdraw(labno);
+        withdrawn = registerServices().withdraw(labno);
+    } catch (const core::BookingRefused& refused) {
+        ui::msgBox(refused.description());
+        return;
     } catch (const base::Error& e) {
         if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmSrchpat withdraw"))) throw;
         return;
     }
-    ui::msgBox(QStringLiteral("UnApproval Saved"));
+    ui::msgBox(withdrawn ? QStringLiteral("UnApproval Saved")
+                         : QStringLiteral("This report is Already Unapproved."));
     Display->setTextMatrix(row, 9, QString());
     PaintStatusRow(row, IsLabPrinted(labno)           ? QStringLiteral("Printed")
                         : IsLabPartlyPerformed(labno) ? QStringLiteral("PartialPerformed")

@@ -4,9 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "LabCancellation.h"
+#include "app/accounts/PaymentRegister.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDays.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
@@ -145,8 +148,16 @@ void frmcancelationLab::FILLDETAILS(const QString& labNo) {
     // Everything received for the booking, which the cancellation gives back.
     QStringList receipts;
     double received = 0;
-    for (const LabReceipt& r : ReceiptsOfLab(labNo)) {
-        receipts << r.receiptNo + QLatin1Char(' ') + core::FormatAmount(base::Value(r.amount));
+    const std::vector<LabReceipt> parts = ReceiptsOfLab(labNo);
+    for (const LabReceipt& r : parts) {
+        // A receipt of two pay modes names the mode of each part.
+        const bool split = std::count_if(parts.begin(), parts.end(), [&](const LabReceipt& o) {
+                               return o.receiptNo == r.receiptNo;
+                           }) > 1;
+        receipts << r.receiptNo + QLatin1Char(' ') + core::FormatAmount(base::Value(r.amount)) +
+                        (split ? QStringLiteral(" (") + accounts::PayModeName(r.payMode) +
+                                     QLatin1Char(')')
+                               : QString());
         received += r.amount;
     }
     lblreceived->setText(receipts.isEmpty() || cancelled_ == 1
@@ -181,17 +192,11 @@ void frmcancelationLab::cmdCancelLab_Click() {
     std::optional<base::DateTime> day;
     if (dateChosen_) {
         day = zvtdate->value().datePart();
-        if (*day < bookedOn_.datePart()) {
-            ui::msgBox(QStringLiteral("The cancellation cannot be dated before the booking (") +
-                           bookedOn_.format(QStringLiteral("dd/MMM/yyyy")) +
-                           QStringLiteral("). Nothing was changed."),
-                       ui::Exclamation);
-            return;
-        }
-        if (*day > core::ServerNow().datePart()) {
-            ui::msgBox(QStringLiteral(
-                           "The cancellation cannot be dated after today. Nothing was changed."),
-                       ui::Exclamation);
+        const QString outside =
+            core::DayOutsideBookingText(QStringLiteral("The cancellation"), *day, bookedOn_,
+                                        core::ServerNow(), QStringLiteral("Nothing was changed."));
+        if (!outside.isEmpty()) {
+            ui::msgBox(outside, ui::Exclamation);
             return;
         }
     }

@@ -94,6 +94,11 @@ void frmnewAcceptTest::saveEntry() {
         return;
     }
     if (!payOption_) updateamt();
+    if (const QString negative = NegativeNetText(core::TextToDbl(amttot->text()));
+        !negative.isEmpty()) {
+        ui::msgBox(negative, ui::Exclamation);
+        return;
+    }
     bookedTests_.clear();
     for (int r = 1; r < fg1->rows(); ++r) {
         if (fg1->textMatrix(r, 0).trimmed().isEmpty()) continue;

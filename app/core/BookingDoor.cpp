@@ -1,11 +1,12 @@
 #include "BookingDoor.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 
 #include "Conversions.h"
 #include "ReadsTogether.h"
+#include "TextUtilities.h"
 #include "platform/db/DbError.h"
+#include "schema/LabNumberTables.h"
 
 namespace core {
 
@@ -14,65 +15,13 @@ namespace {
 // Lab numbers a statement names at most.
 constexpr int kPerStatement = 500;
 
-QString keyOf(const QString& labno) {
-    return labno.trimmed().toUpper();
-}
-
 QString marks(qsizetype n) {
     QStringList m;
     for (qsizetype i = 0; i < n; ++i) m << QStringLiteral("?");
     return m.join(QLatin1String(", "));
 }
 
-// The results' columns, as the door and the window read them.
-const QString kTestColumns = QStringLiteral("labno, tcode, TVAL, COMMENTS, imageaddress, ISPERF");
-constexpr const char* kTestKinds = "tttttt";
-const QString kCultureColumns =
-    QStringLiteral("labno, tcode, cultfld, cultsno, cultval, medcode");
-constexpr const char* kCultureKinds = "tttntt";
-
-// Each value written with its length, so that no two rows read alike.
-void addField(QByteArray& row, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    row += QByteArray::number(bytes.size()) + ':' + bytes;
-}
-
-// The rows of each lab number of the read, one text a row.
-void collectRows(db::Recordset& rs, QHash<QString, QList<QByteArray>>& rows, bool culture) {
-    for (; !rs.eof(); rs.moveNext()) {
-        QByteArray row(culture ? "C" : "T");
-        for (int c = 1; c < 6; ++c)
-            addField(row, culture && c == 3 ? QString::number(ToDbl(rs.value(c)))
-                                            : ToStr(rs.value(c)));
-        rows[keyOf(ToStr(rs.value(0)))] << row;
-    }
-}
-
-// The version of a lab number's rows, whatever order they were read in.
-ResultsVersion versionOf(QList<QByteArray> rows) {
-    std::sort(rows.begin(), rows.end());
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    for (const QByteArray& r : rows) {
-        hash.addData(QByteArray::number(r.size()) + ':');
-        hash.addData(r);
-    }
-    return hash.result().toHex();
-}
-
 }  // namespace
-
-ResultsVersion ReadResultsVersion(const QString& labno, db::Connection& conn) {
-    ReadsTogether reads;
-    const int tests = reads.add(kTestColumns, kTestKinds, QStringLiteral(" from labtest where labno = ?"),
-                                {labno});
-    const int cultures = reads.add(kCultureColumns, kCultureKinds,
-                                   QStringLiteral(" from LabTestCult where labno = ?"), {labno});
-    reads.run(conn);
-    QHash<QString, QList<QByteArray>> rows;
-    collectRows(reads.rows(tests), rows, false);
-    collectRows(reads.rows(cultures), rows, true);
-    return versionOf(rows.value(keyOf(labno)));
-}
 
 bool BookingState::approvedByAnother(const QString& user) const {
     const QString a = approver();
@@ -82,28 +31,30 @@ bool BookingState::approvedByAnother(const QString& user) const {
 QString BookingRefusalText(BookingRefusal why, const BookingState& state) {
     const QString labno = state.labno.trimmed();
     switch (why) {
-    case BookingRefusal::Deleted:
-        return QStringLiteral("Lab no %1 no longer exists: it was deleted at another desk. "
-                              "Nothing was stored.")
-            .arg(labno);
-    case BookingRefusal::Cancelled:
-        return QStringLiteral("Lab no %1 is cancelled. Nothing was stored.").arg(labno);
-    case BookingRefusal::ApprovedByAnother:
-        return QString::fromLatin1(kApprovedByAnotherText);
-    case BookingRefusal::ApprovedAlready:
-        return QStringLiteral("Report is Already Approved. It was approved by %1; your approval "
-                              "was not stored.")
-            .arg(state.approver());
-    case BookingRefusal::ResultsChanged:
-        return QStringLiteral("The results of lab no %1 were changed since they were shown. "
-                              "Nothing was stored: look at them again.")
-            .arg(labno);
+        case BookingRefusal::Deleted:
+            return QStringLiteral(
+                       "Lab no %1 no longer exists: it was deleted at another desk. "
+                       "Nothing was stored.")
+                .arg(labno);
+        case BookingRefusal::Cancelled:
+            return QStringLiteral("Lab no %1 is cancelled. Nothing was stored.").arg(labno);
+        case BookingRefusal::ApprovedByAnother:
+            return QString::fromLatin1(kApprovedByAnotherText);
+        case BookingRefusal::ApprovedAlready:
+            return QStringLiteral(
+                       "Report is Already Approved. It was approved by %1; your approval "
+                       "was not stored.")
+                .arg(state.approver());
+        case BookingRefusal::ResultsChanged:
+            return QStringLiteral(
+                       "The results of lab no %1 were changed since they were shown. "
+                       "Nothing was stored: look at them again.")
+                .arg(labno);
     }
     return {};
 }
 
-BookingRefused::BookingRefused(BookingRefusal why, const BookingState& state,
-                               const QString& source)
+BookingRefused::BookingRefused(BookingRefusal why, const BookingState& state, const QString& source)
     : BookingRefused(why, BookingRefusalText(why, state), source) {}
 
 BookingRefused::BookingRefused(BookingRefusal why, const QString& text, const QString& source)
@@ -126,8 +77,8 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         s.labno = l;
         s.values.resize(columns.size());
         states.push_back(s);
-        if (!placeOf.contains(keyOf(l))) {
-            placeOf.insert(keyOf(l), qsizetype(states.size()) - 1);
+        if (!placeOf.contains(TrimUpper(l))) {
+            placeOf.insert(TrimUpper(l), qsizetype(states.size()) - 1);
             distinct << l;
         }
     }
@@ -137,7 +88,7 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         bookingColumns += QStringLiteral(", ") + c.name;
         bookingKinds += c.kind;
     }
-    QHash<QString, QList<QByteArray>> resultRows;
+    ResultPageReads pages;
     // The save lock first, then the bookings: the one order of every writer.
     ReadsTogether together;
     lock_.addTo(together);
@@ -145,23 +96,25 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         const QStringList part = distinct.mid(start, kPerStatement);
         db::Params p;
         for (const QString& l : part) p.push_back(l);
-        const QString in = QStringLiteral("labno in (") + marks(part.size()) + QLatin1Char(')');
-        const int booking = together.addLocking(QStringLiteral("labm"), bookingColumns,
-                                                bookingKinds.constData(), in, p,
-                                                SaveLock::waitSeconds());
-        const int approval = together.addLocking(
-            QStringLiteral("Lab_Approval_Selection_Details"),
-            QStringLiteral("labno, ApprovalUser, Status"), "ttt", in, p, SaveLock::waitSeconds());
-        const int heads = together.addLocking(
-            QStringLiteral("Lab_Approval_Request"), QStringLiteral("labno, TestLibcode, Status, AppReqd"),
-            "ttnn", in, p, SaveLock::waitSeconds());
-        int tests = -1, cultures = -1;
-        if (reads & Results) {
-            tests = together.addLocking(QStringLiteral("labtest"), kTestColumns, kTestKinds, in, p,
-                                        SaveLock::waitSeconds());
-            cultures = together.addLocking(QStringLiteral("LabTestCult"), kCultureColumns,
-                                           kCultureKinds, in, p, SaveLock::waitSeconds());
-        }
+        // Each table's rows of the lab numbers, by the lab number column it declares.
+        const QString numbers = QStringLiteral(" in (") + marks(part.size()) + QLatin1Char(')');
+        const auto in = [&](const char* table) {
+            return LabNumberColumn(QLatin1String(table)) + numbers;
+        };
+        const int booking =
+            together.addLocking(QStringLiteral("labm"), bookingColumns, bookingKinds.constData(),
+                                in("labm"), p, SaveLock::waitSeconds());
+        const int approval =
+            together.addLocking(QStringLiteral("Lab_Approval_Selection_Details"),
+                                QStringLiteral("labno, ApprovalUser, Status"), "ttt",
+                                in("Lab_Approval_Selection_Details"), p, SaveLock::waitSeconds());
+        const int heads =
+            together.addLocking(QStringLiteral("Lab_Approval_Request"),
+                                QStringLiteral("labno, TestLibcode, Status, AppReqd"), "ttnn",
+                                in("Lab_Approval_Request"), p, SaveLock::waitSeconds());
+        if (reads & Results)
+            pages.add(together, QLatin1Char('(') + marks(part.size()) + QLatin1Char(')'), p, true,
+                      SaveLock::waitSeconds());
         if (start == 0) {
             lock_.run(together);
         } else {
@@ -173,7 +126,7 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
             }
         }
         auto stateOf = [&](const base::Value& labno) -> BookingState* {
-            const auto at = placeOf.constFind(keyOf(ToStr(labno)));
+            const auto at = placeOf.constFind(TrimUpper(ToStr(labno)));
             return at == placeOf.constEnd() ? nullptr : &states[size_t(*at)];
         };
         for (db::Recordset& rs = together.rows(booking); !rs.eof(); rs.moveNext()) {
@@ -193,20 +146,23 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
             if (s && ToStr(rs.value(2)) == QLatin1String("Y") && ToDbl(rs.value(3)) == 1)
                 s->approvedHeads.insert(ToStr(rs.value(1)).trimmed().toUpper());
         }
-        if (tests >= 0) {
-            collectRows(together.rows(tests), resultRows, false);
-            collectRows(together.rows(cultures), resultRows, true);
-        }
+        if (reads & Results) pages.take(together);
     }
+    const QHash<QString, ResultPage> pagesRead =
+        reads & Results ? pages.finish(conn_) : QHash<QString, ResultPage>();
     // A lab number given twice gets the state read once.
     for (BookingState& s : states) {
-        const BookingState& read = states[size_t(placeOf.value(keyOf(s.labno)))];
+        const BookingState& read = states[size_t(placeOf.value(TrimUpper(s.labno)))];
         if (&read != &s) {
             const QString given = s.labno;
             s = read;
             s.labno = given;
         }
-        if (reads & Results) s.results = versionOf(resultRows.value(keyOf(s.labno)));
+        if (reads & Results) {
+            s.page = pagesRead.value(TrimUpper(s.labno));
+            s.page.labno = s.labno;
+            s.results = s.page.version();
+        }
     }
     return states;
 }

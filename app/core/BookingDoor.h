@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "ResultPage.h"
 #include "SaveLock.h"
 #include "platform/base/Error.h"
 #include "platform/base/Value.h"
@@ -12,20 +13,10 @@
 
 namespace core {
 
-// A version of a lab number's results: it changes whenever a result of its test
-// rows (value, comments, image, performed flag) or a row of its culture results
-// changes, and is the same for the same results. A window keeps the version of
-// what it read; a save compares it with the version under the door.
-using ResultsVersion = QByteArray;
-
-// The version of the lab number's results as stored now (a plain read, for a
-// window that shows them).
-ResultsVersion ReadResultsVersion(const QString& labno, db::Connection& conn);
-
 // What the desks decide on, of one lab number, read under the door.
 struct BookingState {
-    QString labno;     // as the caller gave it
-    int rows = 0;      // its booking rows (LABM); 0 when there is no booking
+    QString labno;  // as the caller gave it
+    int rows = 0;   // its booking rows (LABM); 0 when there is no booking
     bool cancelled = false;
     // The users of its complete-report approval rows that are approved ("Y"), each
     // trimmed, in the order read: the first is the approver.
@@ -34,7 +25,9 @@ struct BookingState {
     QSet<QString> approvedHeads;
     // The caller's further columns of the booking row, in the order asked.
     std::vector<base::Value> values;
-    // The version of its results, when asked for.
+    // With Results: what its result page and report show (core::ResultPage, read
+    // with its rows locked) and the version of it.
+    ResultPage page;
     ResultsVersion results;
 
     bool exists() const { return rows > 0; }
@@ -81,7 +74,8 @@ private:
 // done inside one); enter() is then the transaction's first statement. It takes,
 // in this order, the save lock (SaveLock) and then the lab numbers' booking rows
 // (LABM, locked until the transaction ends), with their approval rows, approved
-// requests and, when asked, their results' rows locked too, all in one round trip
+// requests and, when asked, their result pages (ResultPageParts) with the rows
+// they are stored in locked too, all in one round trip
 // on the server; and returns what it read. Every writer takes the locks in this one
 // order, so two desks writing one booking go one after the other and the second
 // reads what the first stored: an approval in flight is seen by the result save

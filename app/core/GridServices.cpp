@@ -84,7 +84,7 @@ void scaleChildren(QWidget* parent, double fx, double fy) {
 }  // namespace
 
 void BeginGridCellEdit(ui::Grid* grid, QWidget* editor, int key,
-                       const std::function<base::DateTime()>& serverNow) {
+                       const std::function<base::DateTime()>& serverNow, TypedKey typedKey) {
     if (!grid || !editor) return;
     const EditorKind kind = kindOf(editor);
     switch (kind) {
@@ -110,14 +110,16 @@ void BeginGridCellEdit(ui::Grid* grid, QWidget* editor, int key,
     QString lessLast = cell.trimmed();
     if (!lessLast.isEmpty()) lessLast.chop(1);
     const bool backSpace = key == 8;
+    const bool replaces = typed && typedKey == TypedKey::ReplacesCell;
     switch (kind) {
         case EditorKind::Text:
-            setEditorText(editor, typed       ? cell.trimmed() + QChar(char16_t(key))
+            setEditorText(editor, replaces    ? QString(QChar(char16_t(key)))
+                                  : typed     ? cell.trimmed() + QChar(char16_t(key))
                                   : backSpace ? lessLast
                                               : cell.trimmed());
             break;
         case EditorKind::Choice:
-            setEditorText(editor, cell);
+            setEditorText(editor, replaces ? QString(QChar(char16_t(key))) : cell);
             break;
         case EditorKind::Other:
             setEditorText(editor, typed       ? QString(QChar(char16_t(key)))

@@ -20,11 +20,15 @@ namespace core {
 // box (date and time), or a numeric box (zvTextBox, QorNum, anything else). `key`
 // is the character typed on the grid; 0 to 32 (13 or 32 from a double-click) start
 // with the cell's text, BackSpace (8) with its text less the last character, any
-// other starts with that character. An empty date cell
+// other starts a numeric box with that character and a text box with the cell's
+// text followed by it (`typed` ReplacesCell: with that character alone, a choice
+// box too, as a value typed over is meant to replace it). An empty date cell
 // starts at the server's time, read through `serverNow` (the workstation's clock
 // when none is given). The editor's "Tag" gets the column.
+enum class TypedKey { AfterCellText, ReplacesCell };
 void BeginGridCellEdit(ui::Grid* grid, QWidget* editor, int key,
-                       const std::function<base::DateTime()>& serverNow = {});
+                       const std::function<base::DateTime()>& serverNow = {},
+                       TypedKey typed = TypedKey::AfterCellText);
 
 // The 1-based position of the field of that name (without regard to case), 0 when none.
 int RecordsetFieldIndex(const db::Recordset& rs, const QString& fieldName);

@@ -58,6 +58,10 @@ void ShownRecord::refuseOverwrite(const RecordTexts& stored, const QStringList& 
 }
 
 void ShownRecord::refuseOverwrite(const RecordTexts& stored, const RecordTexts& saved) const {
+    refuse(overwrittenIn(stored, saved));
+}
+
+QStringList ShownRecord::overwrittenIn(const RecordTexts& stored, const RecordTexts& saved) const {
     QStringList overwritten;
     for (const auto& [name, after] : saved.fields()) {
         if (!changedSince(stored, name)) continue;
@@ -65,7 +69,7 @@ void ShownRecord::refuseOverwrite(const RecordTexts& stored, const RecordTexts& 
         const QString* now = stored.find(name);
         if (!now || *now != after) overwritten << name;
     }
-    refuse(overwritten);
+    return overwritten;
 }
 
 QString ShownRecord::refusalText(const QStringList& names) const {

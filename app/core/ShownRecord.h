@@ -81,6 +81,9 @@ public:
     // stored texts with the user's changes); a field another desk changed counts
     // only where the save leaves a text other than that desk's.
     void refuseOverwrite(const RecordTexts& stored, const RecordTexts& saved) const;
+    // The fields that refusal names, without refusing: for a save that leaves
+    // them and stores the rest.
+    QStringList overwrittenIn(const RecordTexts& stored, const RecordTexts& saved) const;
 
     // The words of the refusal for the fields named (their captions).
     QString refusalText(const QStringList& names) const;

@@ -19,8 +19,8 @@ struct EmailReport {
 struct LabReportServices {
     // Whether the user may do an operation (0 view) in an area (5 print report).
     std::function<bool(int area, int operation)> isActionAllowed;
-    // The e-mail dialog, modal; sending is its work.
-    std::function<void(const EmailReport& mail, QWidget* parent)> showEmailDialog;
+    // The e-mail dialog, modal; sending is its work. True when the mail left.
+    std::function<bool(const EmailReport& mail, QWidget* parent)> showEmailDialog;
     // The report style settings and the custom header settings, modal.
     std::function<void(QWidget* parent)> openReportingStyles;
     std::function<void(QWidget* parent)> openCustomReportSettings;

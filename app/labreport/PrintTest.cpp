@@ -15,6 +15,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/Settings.h"
+#include "app/core/Statements.h"
 #include "app/printing/frmprntset.h"
 #include "app/testlib/LibraryScreens.h"
 #include "platform/base/Error.h"
@@ -36,15 +37,18 @@ void MarkTestsPrinted(const QString& labno, const QStringList& tests, const QStr
         marks << QStringLiteral("?");
         params.push_back(base::Value(t));
     }
+    db::Connection& c = core::ConnOr(conn);
+    // When it left, so that a correction after it asks first and names the day.
+    params.insert(params.begin(), base::Value(core::ServerNow(&c)));
     QString sql = QStringLiteral(
-                      "update labtest set isprnt = 'Y' where labno = ? and isperf = 'Y' and "
-                      "tcode in (%1)")
+                      "update labtest set isprnt = 'Y', PrintedOn = ? where labno = ? and "
+                      "isperf = 'Y' and tcode in (%1)")
                       .arg(marks.join(QStringLiteral(", ")));
     if (!dno.trimmed().isEmpty()) {
         sql += QStringLiteral(" and dno = ?");
         params.push_back(base::Value(dno));
     }
-    core::ConnOr(conn).execute(sql, params);
+    c.execute(sql, params);
 }
 
 PrintTest::PrintTest(QWidget* parent) : QDialog(parent) {
@@ -278,6 +282,8 @@ bool PrintTest::exportPdf() {
                    ui::Exclamation);
         return false;
     }
+    // A report written to a file has left as much as a printed one.
+    markPrinted();
     ui::msgBox(QStringLiteral("Report Exported to file ") + file);
     return true;
 }
@@ -344,7 +350,7 @@ void PrintTest::email() {
             mail.strTo = core::ToStr(booking.value(2));
             mail.strCC = consultantMail;
         }
-        labReportServices().showEmailDialog(mail, this);
+        if (labReportServices().showEmailDialog(mail, this)) markPrinted();
     } catch (const base::Error& e) {
         ui::msgBox(e.description());
     }

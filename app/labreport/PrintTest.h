@@ -94,7 +94,10 @@ private:
 };
 
 // Marks printed the performed tests of the lab number that the report printed
-// (of the department, when one is given), in one statement.
+// (of the department, when one is given), with the server's time it left
+// (PrintedOn), in one statement. Every way a report leaves calls it: printed,
+// written to a PDF file, mailed, and the text-mode report's print, draft, PDF
+// and mail.
 void MarkTestsPrinted(const QString& labno, const QStringList& tests, const QString& dno,
                       db::Connection* conn = nullptr);
 

@@ -192,8 +192,12 @@ private:
 
     void writeResult(const BookedTest& t, const LibraryTest& l, LabReportRow& row) {
         const RowSettings& set = in_.settings;
-        const testlib::BoundPair range =
-            in_.normalRange ? in_.normalRange(l, in_.patient) : testlib::BoundPair{};
+        // The range the result was read against when it was stored, else today's.
+        const testlib::BoundPair range = t.storedRange     ? t.storedRange->bounds
+                                         : in_.normalRange ? in_.normalRange(l, in_.patient)
+                                                           : testlib::BoundPair{};
+        const QString units = t.storedRange ? t.storedRange->units.trimmed() : l.units.trimmed();
+        row.set(Col::units, units);
         const QString lower = range.lower.trimmed(), upper = range.upper.trimmed();
         QString rangeText;
         if (!lower.isEmpty() && !upper.isEmpty())
@@ -208,7 +212,7 @@ private:
         row.set(Col::abnormal, abnormal ? "Y" : "N");
         QString result = t.tval.trimmed();
         if (abnormal && set.abnormalStar) result = QStringLiteral("*") + result;
-        if (set.mergeUnit && !result.isEmpty()) result += QStringLiteral("  ") + l.units.trimmed();
+        if (set.mergeUnit && !result.isEmpty()) result += QStringLiteral("  ") + units;
         row.set(Col::tval, result);
         row.set(Col::LBOUND, range.lower);
         row.set(Col::UBOUND, range.upper);

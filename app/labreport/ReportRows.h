@@ -22,6 +22,9 @@ namespace labreport {
 struct BookedTest {
     QString labno, tcode, dno, gcode, bcode, tval, comments, remarks, imageaddress;
     double booksno = 0;
+    // The range and units the result was read against, stored with it; none for a
+    // result saved before they were kept, which prints today's.
+    std::optional<results::ResultRange> storedRange;
 };
 
 // A test's library row with its department and test head.

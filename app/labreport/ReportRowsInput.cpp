@@ -133,6 +133,7 @@ RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& con
         t.remarks = core::FieldText(tests, "Remarks");
         t.imageaddress = core::FieldText(tests, "imageaddress");
         t.booksno = core::FieldNumber(tests, "booksno");
+        t.storedRange = results::StoredResultRange(tests);
         if (pcode.isEmpty() && in.performed.empty()) pcode = core::FieldText(tests, "pcode");
         if (!codes.contains(core::TrimUpper(t.tcode))) codes << core::TrimUpper(t.tcode);
         for (const QString& c : {t.gcode, t.bcode})

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include "PrintTest.h"
 #include "ReportHeaderFooter.h"
 #include "ReportOpening.h"
 #include "app/booking/LabNumbering.h"
@@ -316,10 +317,11 @@ std::vector<TextReportRow> RowsFor(const QString& labno, const QStringList& code
                                    bool selectionIsTests, TextReportLibrary& library) {
     db::Connection& conn = core::SharedConnection();
     std::vector<TextReportRow> rows;
-    db::Recordset tests =
-        conn.query(QStringLiteral("select pcode, tcode, tval, comments from labtest "
-                                  "where labno = ? and isperf = 'Y' order by tcode"),
-                   {base::Value(labno)});
+    db::Recordset tests = conn.query(
+        QStringLiteral("select pcode, tcode, tval, comments") + results::StoredRangeColumnList() +
+            QStringLiteral(" from labtest where labno = ? and isperf = 'Y' order by "
+                           "tcode"),
+        {base::Value(labno)});
     if (tests.eof()) return rows;
     results::PatientAge age;
     {
@@ -366,7 +368,11 @@ std::vector<TextReportRow> RowsFor(const QString& labno, const QStringList& code
         } else {
             r.tval = stored.trimmed();
             r.comments = core::RtfToText(core::ToStr(tests.value(QStringLiteral("comments"))));
-            const testlib::BoundPair range = results::SelectNormalRange(lib.bands, age);
+            // The range the result was read against when it was stored, else today's.
+            const std::optional<results::ResultRange> stored = results::StoredResultRange(tests);
+            if (stored) r.units = stored->units;
+            const testlib::BoundPair range =
+                stored ? stored->bounds : results::SelectNormalRange(lib.bands, age);
             const QString lo = range.lower.trimmed(), up = range.upper.trimmed();
             if (!lo.isEmpty() && !up.isEmpty())
                 r.norange = QLatin1Char('(') + lo + QLatin1Char('-') + up + QLatin1Char(')');
@@ -598,6 +604,8 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
         p = std::make_unique<printing::printclass>();
     p->PrintPgFTOnLastPage = true;
     p->PRINHEADER = false;
+    // The report printer of Printer Configuration, in print and from the preview.
+    p->printerRole = printing::PrinterRole::Report;
     p->pglen = Rounded(core::ToDbl(base::Value(Rv("lbpght"))) * 6);
     p->sytop = Rounded(core::ToDbl(base::Value(Rv("lbtopmrgn"))) * 6);
     p->syleft = Rounded(core::ToDbl(base::Value(Rv("lblftmrgn"))) * 10);
@@ -742,16 +750,19 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
         printed.emplace_back(labno, tcodes);
     }
     if (!started) return;
+    // One transaction for the whole run: one wait for the disk, not one a test.
+    const auto markPrinted = [printed] {
+        db::Connection& c = core::SharedConnection();
+        core::InTransaction(c, [&] {
+            for (const auto& [labno, tcodes] : printed) MarkTestsPrinted(labno, tcodes, {}, &c);
+        });
+    };
+    // From the preview the tests are marked once the pages leave its window.
+    if (preview) static_cast<printing::repwin*>(p.get())->pages()->whenOutput = markPrinted;
     const bool accepted = p->endrepo();
     // The tests are marked printed once the printer has taken the job.
     if (preview || !accepted) return;
-    // One transaction for the whole run: one wait for the disk, not one a test.
-    core::InTransaction(conn, [&] {
-        db::Statement mark = conn.prepare(
-            QStringLiteral("update labtest set isprnt = 'Y' where labno = ? and tcode = ?"));
-        for (const auto& [labno, tcodes] : printed)
-            for (const QString& t : tcodes) mark.execute({base::Value(labno), base::Value(t)});
-    });
+    markPrinted();
 }
 
 }  // namespace labreport

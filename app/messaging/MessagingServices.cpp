@@ -25,11 +25,13 @@ void RegisterMessagingServices() {
         dialog.strSubject = mail.strSubject;
         dialog.sStrFileName = mail.sStrFileName;
         dialog.exec();
+        return dialog.sentOnce();
     };
     // The page window wrote its pages to the dialog's own Report.pdf.
     printing::reportMailer() = [](const QString& /*pdfPath*/) {
         frmEmailCommonReport dialog(QApplication::activeWindow());
         dialog.exec();
+        return dialog.sentOnce();
     };
     printing::tabularReportServices().mailReport = [](const QString& path) {
         Frmmail dialog(QApplication::activeWindow());

@@ -3,10 +3,13 @@
 #include <QHash>
 
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "app/core/frmDetailError.h"
@@ -154,16 +157,32 @@ bool QueueSms(const QString& labno, const QString& mobile, const QString& sms) {
                             {QStringLiteral("sentdate"), base::Value(core::ServerNow())},
                             {QStringLiteral("status"), base::Value(SmsStatus(mobile))},
                             {QStringLiteral("code"), base::Value(code)}};
-        db::Recordset existing = core::SharedConnection().query(
-            QStringLiteral("select code from smstab where code = ?"), {base::Value(code)});
-        const bool absent = code.isEmpty() || existing.eof();
-        existing.close();
-        if (absent)
-            core::WriteRow(QStringLiteral("smstab"), row);
-        else
-            core::WriteRow(QStringLiteral("smstab"), row, QStringLiteral("code = ?"),
-                           {base::Value(code)});
+        db::Connection& conn = core::SharedConnection();
+        // A queue row belongs to its booking: written through the door, it is never
+        // left for a booking another desk deleted meanwhile, which the next booking
+        // of the number would show as its own.
+        core::SaveAgainOnConflict(conn, QStringLiteral("QueueSms"), [&] {
+            core::BookingDoor door(conn);
+            core::InTransaction(conn, [&] {
+                const core::BookingState booking = door.enter(labno);
+                if (!booking.exists())
+                    throw core::BookingRefused(core::BookingRefusal::Deleted, booking,
+                                               QStringLiteral("QueueSms"));
+                db::Recordset existing = conn.query(
+                    QStringLiteral("select code from smstab where code = ?"), {base::Value(code)});
+                const bool absent = code.isEmpty() || existing.eof();
+                existing.close();
+                if (absent)
+                    core::WriteRow(QStringLiteral("smstab"), row, {}, {}, &conn);
+                else
+                    core::WriteRow(QStringLiteral("smstab"), row, QStringLiteral("code = ?"),
+                                   {base::Value(code)}, &conn);
+            });
+        });
         return true;
+    } catch (const core::BookingRefused& e) {
+        ui::msgBox(e.description(), ui::Exclamation);
+        return false;
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("SendSms ") + labno, false, 1, &e);
         ui::msgBox(e.description());

@@ -89,7 +89,10 @@ void frmEmailReport::showEvent(QShowEvent* event) {
 
 bool frmEmailReport::sendMessage() {
     try {
-        return send(txtTo->text(), txtCC->text(), txtSubject->text(), txtMessage->toPlainText());
+        const bool sent =
+            send(txtTo->text(), txtCC->text(), txtSubject->text(), txtMessage->toPlainText());
+        sentOnce_ = sentOnce_ || sent;
+        return sent;
     } catch (const base::Error& e) {
         core::LogError(windowTitle() + QStringLiteral(": sending"), false, 1, &e);
         ui::msgBox(e.description());

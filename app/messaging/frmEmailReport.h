@@ -21,6 +21,8 @@ public:
 
     // Sends what the fields hold; true when the message left.
     bool sendMessage();
+    // Whether a message of this dialog left: the report was sent.
+    bool sentOnce() const { return sentOnce_; }
 
 protected:
     frmEmailReport(QWidget* parent, const QString& name, const QString& caption);
@@ -39,6 +41,7 @@ protected:
 
 private:
     bool filled_ = false;
+    bool sentOnce_ = false;
 };
 
 }  // namespace messaging

@@ -18,6 +18,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
+#include "app/core/PortalDeletions.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/core/ValueTests.h"
@@ -720,6 +721,43 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
         markGroup(*current, current->labnos.size(), std::nullopt, {});
         throw;
     }
+}
+
+QStringList PortalDeletionsToTell() {
+    return firstColumn(core::RememberedSelect(QStringLiteral("select DeletedLabNo from ") +
+                                              QLatin1String(core::kPortalDeletionsTable) +
+                                              QStringLiteral(" order by deldate, DeletedLabNo")));
+}
+
+QString DeletionStatements(const QString& labno) {
+    // As an edited booking's rows are replaced: deleted by the lab number whatever
+    // the portal holds.
+    const db::Recordset none;
+    const QString column = QStringLiteral("labno");
+    QString out;
+    for (const char* table : {"labm", "labtest", "labtestcult", "Payment"})
+        out += buildDeleteQuery(none, QLatin1String(table), column, labno, true);
+    return out;
+}
+
+QStringList TellPortalDeletions(PortalClient& client, const BookingRunTold& told) {
+    QStringList held;
+    const QStringList deleted = PortalDeletionsToTell();
+    for (int i = 0; i < deleted.size(); ++i) {
+        const QString& labno = deleted.at(i);
+        if (told.before) told.before(i);
+        QString message;
+        const bool accepted = client.sendQueries(QueryList(DeletionStatements(labno)), message);
+        if (accepted)
+            core::ExecuteSqlWith(QStringLiteral("delete from ") +
+                                     QLatin1String(core::kPortalDeletionsTable) +
+                                     QStringLiteral(" where DeletedLabNo = ?"),
+                                 {labno});
+        else
+            held << labno;
+        if (told.after) told.after(labno, accepted, message);
+    }
+    return held;
 }
 
 const std::vector<MasterTable>& MasterTables() {

@@ -84,6 +84,18 @@ struct BookingRunTold {
 void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                     const BookingRunTold& told = {}, int group = kBookingGroup);
 
+// The bookings deleted here that the portal may still hold, in the order they were
+// deleted.
+QStringList PortalDeletionsToTell();
+// The statements that take a deleted booking off the portal: its booking, test,
+// culture and payment rows (its patient stays, as patients are shared).
+QString DeletionStatements(const QString& labno);
+// Takes each deleted booking off the portal, one call each, in order; one the
+// portal took leaves the list, one it refused stays for the next run. `told.after` hears each
+// outcome. A transport failure stops the run and is raised. Gives the numbers the portal still
+// holds: a new booking of such a number is not sent before the old one is off.
+QStringList TellPortalDeletions(PortalClient& client, const BookingRunTold& told = {});
+
 // The master tables of the upload in their order, with the column of their key
 // ("" for the table sent whole).
 struct MasterTable {

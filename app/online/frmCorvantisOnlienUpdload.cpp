@@ -214,7 +214,24 @@ void frmCorvantisOnlienUpdload::SyncdataforDateforcibleThisForm(const base::Date
     grd_Show->setTextMatrix(0, 2, QStringLiteral("Detail"));
     try {
         const PortalClient::RunSettings once(client_);
-        const QStringList bookings = BookingsToUpload(day);
+        // The bookings deleted here first, whatever their day: a new booking of such
+        // a number is inserted only once the portal no longer holds the old one.
+        BookingRunTold toldDeleted;
+        toldDeleted.after = [&](const QString& labno, bool ok, const QString& message) {
+            addResult(labno + QStringLiteral(" (deleted)"), ok && message == QLatin1String("Done"),
+                      message);
+        };
+        const QStringList stillHeld = TellPortalDeletions(client_, toldDeleted);
+        QStringList bookings;
+        for (const QString& labno : BookingsToUpload(day)) {
+            if (stillHeld.contains(labno.trimmed(), Qt::CaseInsensitive))
+                addResult(labno, false,
+                          QStringLiteral("The portal still holds the deleted booking of this "
+                                         "number; this booking is sent once it has taken the "
+                                         "deletion."));
+            else
+                bookings << labno;
+        }
         const int n = int(bookings.size());
         showProgress(QStringLiteral("Total No of Bookings to be uploaded %1").arg(n));
         BookingRunTold told;

@@ -29,8 +29,8 @@ QByteArray TrueTypeProgram(const QFont& font);
 QByteArray PrintedPage(const GraphicReport& report, int page);
 
 // Hands a report's PDF to the mail window; set by messaging's registration, unset
-// until then.
-using ReportMailer = std::function<void(const QString& pdfPath)>;
+// until then. True when the mail left.
+using ReportMailer = std::function<bool(const QString& pdfPath)>;
 ReportMailer& reportMailer();
 
 }  // namespace printing

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/printing/PrinterRoles.h"
 #include "app/printing/ReportTemplate.h"
 #include "platform/base/Collection.h"
 #include "platform/base/Error.h"
@@ -90,6 +91,9 @@ public:
     int RepeatLineToStartAfter = 0;
     // What the report's templates have reported, once per report.
     TemplateNotices templateNotices;
+    // The printer Printer Configuration names for this kind of print (receipts,
+    // reports), which the print goes to (RolePrinting); none: the program's printer.
+    std::optional<PrinterRole> printerRole;
 
     // Opens the output and prints the first page heading. False when the user
     // abandoned the print: later lines are dropped and endrepo returns false.

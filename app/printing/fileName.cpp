@@ -14,6 +14,7 @@
 
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
+#include "app/printing/PrinterRoles.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -58,6 +59,12 @@ fileName::fileName(QWidget* parent) : QDialog(parent) {
     Label8_ = new QLabel(QStringLiteral("Current Printer :"), this);
     Label8_->setObjectName(QStringLiteral("Label8"));
     layout->addWidget(Label8_);
+    // Why the print does not go to the printer configured for it, or that there is
+    // no printer at all.
+    printerNotice_ = new QLabel(this);
+    printerNotice_->setObjectName(QStringLiteral("lblPrinterNotice"));
+    printerNotice_->setWordWrap(true);
+    layout->addWidget(printerNotice_);
 
     auto* frame1 = new QGroupBox(QStringLiteral("Printing Options"), this);
     Frame1_ = frame1;
@@ -158,6 +165,9 @@ fileName::fileName(QWidget* parent) : QDialog(parent) {
 
 void fileName::showPrinterLabel() {
     Label8_->setText(QStringLiteral("Current Printer :") + ui::ProgramPrinter::effectiveName());
+    const QString notice = RolePrinting::notice();
+    printerNotice_->setText(notice);
+    printerNotice_->setVisible(!notice.isEmpty());
 }
 
 TextPrintOptions fileName::options() const {
@@ -214,7 +224,7 @@ void fileName::fileOkClicked() {
 
 void fileName::setPrinterClicked() {
     const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
-    if (!chosen.isEmpty()) ui::ProgramPrinter::select(chosen);
+    if (!chosen.isEmpty()) RolePrinting::userChose(chosen);
     showPrinterLabel();
 }
 

@@ -16,8 +16,10 @@ namespace printing {
 
 // "Make sure Printer is Ready": where a text print goes (the spooler with "&OK",
 // a port or file after "&Save to file"), copies, pages, a pause after each page,
-// the 12-inch page length and the printer. "&Cancel" and closing the window
-// abandon the print.
+// the 12-inch page length and the printer: the program's printer, which a print
+// of a role (receipts, reports) has set to that role's printer; a notice under it
+// says when that is not the configured one, or that there is no printer. "&Cancel" and closing the
+// window abandon the print.
 class fileName : public QDialog {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ private:
 
     QWidget* Frame1_;
     QLabel* Label8_;
+    QLabel* printerNotice_;
     QComboBox* Combo1_;
     QCheckBox* chkprinall_;
     QGroupBox* Frame2_;

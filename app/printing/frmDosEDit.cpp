@@ -108,6 +108,15 @@ QByteArray frmDosEDit::rawBytes() const {
     return f.readAll();
 }
 
+QString frmDosEDit::rawText() const {
+    // The page window's lines are the report's own text, every letter kept; the
+    // text printer's file holds what the printer gets, in its code page.
+    if (!Coll) return base::CodePage::decode(rawBytes(), 1252);
+    QString text;
+    for (const QString& line : *Coll) text += QStringLiteral("\r\n") + line;
+    return text;
+}
+
 QString frmDosEDit::withoutPageLength(const QString& text) {
     // ESC C n is the page length the printer puts before the first line it writes:
     // a setting of the paper, not part of the report's text.
@@ -205,8 +214,8 @@ QString frmDosEDit::htmlPage(const QString& rawText) {
 void frmDosEDit::cmdHTML_Click() {
     const QString path = base::ProgramFolder::file(QStringLiteral("Report.html"));
     try {
-        const QString page = htmlPage(base::CodePage::decode(rawBytes(), 1252));
-        writeReplacing(path, base::CodePage::encode1252Text(page));
+        const QString page = htmlPage(rawText());
+        writeReplacing(path, base::CodePage::htmlBytes(page));
     } catch (const base::Error& e) {
         ui::msgBox(e.description());
         return;

@@ -35,6 +35,9 @@ public:
 
     // The bytes as the report wrote them: the file, or the lines each after CR LF.
     QByteArray rawBytes() const;
+    // The same as text: the page window's lines as the report made them, the
+    // file as its 1252 bytes read.
+    QString rawText() const;
     // The HTML page of the raw text.
     static QString htmlPage(const QString& rawText);
 

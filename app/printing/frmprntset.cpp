@@ -135,26 +135,6 @@ void frmprntset::removeSettings() {
     ui::msgBox(QStringLiteral("Settings Removed"));
 }
 
-QString ConfiguredPrinter(PrinterRole role) {
-    db::Recordset rs;
-    try {
-        rs = core::SharedConnection().query(role == PrinterRole::Receipt
-                                                ? QStringLiteral("select printer1 from printset")
-                                                : QStringLiteral("select printer2 from printset"));
-    } catch (const db::DbError& e) {
-        // A database the settings were never saved on may lack the table: nothing
-        // is configured there.
-        if (e.kind() != db::ErrorKind::MissingTable) throw;
-        return {};
-    }
-    if (rs.eof()) return {};
-    const QString wanted = core::ToStr(rs.value(0));
-    if (wanted.trimmed().isEmpty()) return {};
-    for (const QString& name : ui::ProgramPrinter::installed())
-        if (name == wanted) return name;
-    return {};
-}
-
 void OpenPrinterSettings(QWidget* parent) {
     frmprntset dialog(parent);
     dialog.load();

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "app/printing/PrinterRoles.h"
+
 class QLineEdit;
 
 namespace printing {
@@ -28,11 +30,5 @@ private:
 
 // Opens the dialog modally over the main window.
 void OpenPrinterSettings(QWidget* parent = nullptr);
-
-// What Printer Configuration names a printer for.
-enum class PrinterRole { Receipt, Report };
-// The queue printset names for that role (printer1 receipts, printer2 reports)
-// when the system has it (matched exactly), else "" (the default printer).
-QString ConfiguredPrinter(PrinterRole role);
 
 }  // namespace printing

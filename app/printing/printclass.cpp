@@ -185,6 +185,7 @@ void printclass::closeOutput() {
 
 bool printclass::startReport(bool printhd, bool showPrev) {
     abandoned_ = false;
+    if (printerRole && !rolePrinting_) rolePrinting_ = std::make_unique<RolePrinting>(*printerRole);
     for (;;) {
         QString path;
         if (showPrev) {
@@ -196,6 +197,7 @@ bool printclass::startReport(bool printhd, bool showPrev) {
             if (textPrintOptionsAsker()) options = textPrintOptionsAsker()();
             if (!options) {
                 abandoned_ = true;
+                rolePrinting_.reset();
                 return false;
             }
             path = outputPathFor(options->filname.isEmpty() ? QStringLiteral("lpt1")
@@ -301,6 +303,8 @@ void printclass::pageBreak() {
 }
 
 bool printclass::endrepo(bool) {
+    // The role's printer holds until the report is delivered (or previewed).
+    const std::unique_ptr<RolePrinting> printing = std::move(rolePrinting_);
     if (!opened_) return false;
     const int printable = pglen - bottommargin;
     // The last page's footer sits where every other page has it: on the lines
@@ -343,6 +347,10 @@ bool printclass::endrepo(bool) {
 
 bool printclass::spoolRaw(const QByteArray& bytes, int copies, const QString& title) {
     const QString queue = ui::ProgramPrinter::effectiveName();
+    if (queue.isEmpty()) {
+        ui::msgBox(RolePrinting::noPrinterMessage());
+        return false;
+    }
     for (int copy = 1; copy <= std::max(1, copies); ++copy) {
         const rawprint::Result r = rawprint::submitRaw(queue, title, bytes);
         if (r.status == rawprint::Status::NoSuchPrinter) {

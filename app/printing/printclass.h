@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/printing/PagePrinter.h"
@@ -35,7 +36,8 @@ TextPreviewShower& textPreviewShower();
 // The text page printer: every report line becomes one line of Windows-1252 text
 // with its printer codes and CR LF, counted into pages with a heading and footer.
 // The text goes to the work file "report.txt" (then spooled raw to the program's
-// printer once per copy, or shown in the text preview) or straight to a port or a
+// printer once per copy, or shown in the text preview; a print of a printerRole
+// goes to that role's printer) or straight to a port or a
 // named file. The output channel is one for the whole program: one text report is
 // open at a time, and a printer dropped before endrepo closes it.
 class printclass : public PagePrinter {
@@ -84,7 +86,8 @@ public:
     static bool channelOpen();
 
     // Sends the bytes raw to the program's printer as `copies` jobs (one at least);
-    // the failure shown, false when nothing printed.
+    // the failure shown (no printer at all in RolePrinting's words), false when
+    // nothing printed.
     static bool spoolRaw(const QByteArray& bytes, int copies, const QString& title);
 
 private:
@@ -97,6 +100,8 @@ private:
     QString outputPath_;
     bool opened_ = false;
     bool abandoned_ = false;
+    // From the options dialog to the delivered job: the printer of printerRole.
+    std::unique_ptr<RolePrinting> rolePrinting_;
 };
 
 }  // namespace printing

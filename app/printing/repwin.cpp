@@ -143,7 +143,10 @@ QSize repwin::pageSizeFor(const QString& printer, int paperSize, int orientation
 
 bool repwin::startReport() {
     if (currentPage_ == 0 && currlines_[0] == 1) {
-        // Loading the first page: it takes the size of the printer's paper.
+        // Loading the first page: it takes the size of the printer's paper, that of
+        // the printer it will print on.
+        std::optional<RolePrinting> on;
+        if (printerRole) on.emplace(*printerRole);
         const QSize page = pageSizeFor(ui::ProgramPrinter::effectiveName(), chagePrinterPaperSize,
                                        chagePrinterOrientation);
         report_->layout.pageWidth = page.width();
@@ -522,6 +525,7 @@ bool repwin::endrepo(bool printreportatend) {
         if (qobject_cast<QMainWindow*>(w) && w->isVisible()) main = w;
     report_->reportType = REPORTTYPE;
     report_->reportKey = REPORTKEY;
+    report_->printerRole = printerRole;
     view_ = new repwinView(report_, numcopies, main);
     if (printreportatend) {
         view_->show();

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,12 @@ struct GraphicReport {
     // Why the pages may be looked at but not printed, exported or mailed; empty
     // when they may.
     QString outputRefused;
+    // Run each time the pages leave the window (printed, drafted, written to a
+    // PDF file, mailed): the report marks its tests printed.
+    std::function<void()> whenOutput;
+    // The printer the pages print on: that of this kind of print (receipts,
+    // reports), else the program's printer.
+    std::optional<PrinterRole> printerRole;
 
     // A page is a sheet tall, or taller when its rows reach further down (a long
     // page length, or printed pages kept together on one window page).

@@ -172,12 +172,25 @@ void repwinView::Command4_Click() {
     showPage(page_ - 1);
 }
 
+std::unique_ptr<RolePrinting> repwinView::printingOn() const {
+    if (!report_->printerRole) return nullptr;
+    auto on = std::make_unique<RolePrinting>(*report_->printerRole);
+    if (!chosenPrinter_.isEmpty()) on->choose(chosenPrinter_);
+    return on;
+}
+
 void repwinView::Command6_Click() {
+    const auto on = printingOn();
     const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
-    if (!chosen.isEmpty()) ui::ProgramPrinter::select(chosen);
+    if (chosen.isEmpty()) return;
+    // This window prints there, whatever its kind's printer; and, as everywhere,
+    // the choice is the program's printer from now on.
+    if (on) chosenPrinter_ = chosen;
+    RolePrinting::userChose(chosen);
 }
 
 void repwinView::cmdDraftPrev_Click() {
+    const auto on = printingOn();
     frmDosEDit preview(this);
     preview.Coll = report_->collline;
     preview.load();
@@ -190,7 +203,7 @@ namespace {
 // says so.
 const QString kNoCopies = QStringLiteral("Enter the number of copies to print (1 or more).");
 
-const QString kNoPrinter =
+const QString kNoPrinterInstalled =
     QStringLiteral("No printer is added. Please add a printer in the system's printer settings ");
 
 }  // namespace
@@ -204,6 +217,10 @@ int repwinView::copiesAsked() const {
     return copiesOf(copies_->text());
 }
 
+void repwinView::leftTheWindow() {
+    if (report_->whenOutput) report_->whenOutput();
+}
+
 bool repwinView::outputRefused() {
     if (report_->outputRefused.isEmpty()) return false;
     ui::msgBox(report_->outputRefused, ui::OkOnly + ui::Exclamation);
@@ -212,25 +229,28 @@ bool repwinView::outputRefused() {
 
 void repwinView::PrintCurrentForm() {
     if (outputRefused()) return;
-    printOnce(PrintedPage(*report_, page_));
+    const auto on = printingOn();
+    if (printOnce(PrintedPage(*report_, page_))) leftTheWindow();
 }
 
-void repwinView::printOnce(const QByteArray& page) {
+bool repwinView::printOnce(const QByteArray& page) {
     if (!BeforePrintDocumentHook(report_->reportType, report_->reportKey)) {
         ui::msgBox(QStringLiteral("Report Cannot be printed"));
-        return;
+        return false;
     }
     const rawprint::Result r =
         rawprint::submitDocument(ui::ProgramPrinter::effectiveName(), printclass::documentName(),
                                  page, QByteArrayLiteral("application/pdf"));
     if (r.status != rawprint::Status::Done) throw base::Error(482, r.error);
     AfterPrintDocumentHook(report_->reportType, report_->reportKey);
+    return true;
 }
 
 bool repwinView::printerTakesPages() {
     const QString printer = ui::ProgramPrinter::effectiveName();
     if (printer.isEmpty()) {
-        ui::msgBox(kNoPrinter);
+        // A kind of print with a printer of its own says which one is missing.
+        ui::msgBox(report_->printerRole ? RolePrinting::noPrinterMessage() : kNoPrinterInstalled);
         return false;
     }
     // A raw text queue would print the page's PDF bytes as text: the text of the
@@ -243,6 +263,7 @@ bool repwinView::printerTakesPages() {
 
 void repwinView::command1_Click() {
     if (outputRefused()) return;
+    const auto on = printingOn();
     if (!printerTakesPages()) return;
     for (;;) {
         try {
@@ -254,7 +275,9 @@ void repwinView::command1_Click() {
             }
             // The copies are one drawing: the same bytes in jobs of their own.
             const QByteArray page = PrintedPage(*report_, page_);
-            for (int copy = 0; copy < count; ++copy) printOnce(page);
+            bool printed = false;
+            for (int copy = 0; copy < count; ++copy) printed = printOnce(page) || printed;
+            if (printed) leftTheWindow();
             return;
         } catch (const base::Error& e) {
             core::LogError(QStringLiteral("Printing a page: ") + e.description(), true);
@@ -268,6 +291,7 @@ void repwinView::command1_Click() {
 
 void repwinView::prntall_Click() {
     if (outputRefused()) return;
+    const auto on = printingOn();
     if (!printerTakesPages()) return;
     // Each page with its own copies; more than one copy of a page holds for the
     // pages after it too. Nothing prints while one page would print no copy.
@@ -292,6 +316,7 @@ void repwinView::prntall_Click() {
 
 void repwinView::cmdDraft_Click() {
     if (outputRefused()) return;
+    const auto on = printingOn();
     const std::optional<TextPrintOptions> options = draftPrintOptionsAsker()();
     if (!options) return;
     // The lines go out once, in the text printer's own encoding and line ends.
@@ -318,6 +343,7 @@ void repwinView::cmdDraft_Click() {
     out.close();
     if (options->alternatefile)
         printclass::spoolRaw(text, 1, core::app().packageCode + QStringLiteral("..Report"));
+    leftTheWindow();
 }
 
 QString repwinView::convertToPDF(bool forMail) {
@@ -337,9 +363,10 @@ QString repwinView::convertToPDF(bool forMail) {
         return {};
     }
     if (forMail) {
-        reportMailer()(path);
+        if (reportMailer()(path)) leftTheWindow();
         return path;
     }
+    leftTheWindow();
     // The program folder may be one the user never sees: the message says where
     // the file is, as the lab report's PDF does.
     ui::msgBox(QStringLiteral("Report Exported to file ") + path);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@ class zvTextBox;
 namespace printing {
 
 struct GraphicReport;
+class RolePrinting;
 
 // The window of a previewed report: one page at a time, drawn by the report
 // engine's page renderer, with Back and Next; Exit and Esc close the report.
@@ -24,7 +26,8 @@ public:
     void Command2_Click();  // Next
     void Command4_Click();  // Back
     // "Show Printers": the printer dialog; the printer chosen there becomes the
-    // program's printer.
+    // program's printer, or, for a kind of print with a printer of its own
+    // (receipts, reports), the printer of this window's prints.
     void Command6_Click();
     void cmdDraftPrev_Click();
     // This page on the program's printer, once per copy in the copies box (none
@@ -49,11 +52,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // While it lives, the program's printer is the one this window prints on: the
+    // printer of the report's kind, or the one Show Printers chose for it.
+    std::unique_ptr<RolePrinting> printingOn() const;
     // Whether the program's printer can print pages; says why not.
     bool printerTakesPages();
-    void printOnce(const QByteArray& page);
+    // False when the print hooks refused the page (said).
+    bool printOnce(const QByteArray& page);
     // True, once said, when the report may not leave the window.
     bool outputRefused();
+    // The report's own work once its pages left (GraphicReport::whenOutput).
+    void leftTheWindow();
     void scrollBy(int twipsAcross, int twipsDown);
     // The copies box as a whole number of copies, halves to even; 0 below 1.
     int copiesAsked() const;
@@ -68,6 +77,7 @@ private:
     QPushButton* back_;
     zvTextBox* copies_;
     int page_ = 0;
+    QString chosenPrinter_;  // Show Printers' choice for a report of a printer role
 };
 
 }  // namespace printing

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/accounts/PaymentRegister.h"
 #include "app/core/AmountInWords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -130,6 +131,23 @@ private:
 
 }  // namespace
 
+PaymentAsPaid PaymentAsPaidOf(const QString& receiptNo, const QString& debitAccount,
+                              double voucherAmount, bool cancelled, const base::Value& cancelDate,
+                              const QString& labNo) {
+    PaymentAsPaid out{voucherAmount, {}};
+    if (!cancelled) return out;
+    if (const std::optional<double> received =
+            accounts::ReceivedUnderReceipt(receiptNo.trimmed(), debitAccount))
+        out.amount = *received;
+    const base::DateTime on = core::ToDate(cancelDate);
+    out.refunded =
+        QStringLiteral("Refunded") +
+        (on.serial() > 3 ? QStringLiteral(" on ") + on.format(QStringLiteral("dd/MMM/yyyy"))
+                         : QString()) +
+        QStringLiteral(", when lab no. ") + labNo.trimmed() + QStringLiteral(" was cancelled.");
+    return out;
+}
+
 QString BalancePaymentPdfPath(const QString& labNo) {
     QString folder = core::GetReportValue(QStringLiteral("pdflocapat"));
     if (folder.trimmed().isEmpty()) folder = base::ProgramFolder::path();
@@ -157,7 +175,8 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
     // them by reading them whole and sort the payments afterwards.
     db::Recordset rows = c.query(
         QStringLiteral("select a.rectno, a.amt, a.vdate, a.narr, a.acode, a.chqno, a.chqdt, "
-                       "a.bank, m.labno, p.code, p.pre, p.name, p.addr1, p.addr2, p.panel from "
+                       "a.bank, m.labno, p.code, p.pre, p.name, p.addr1, p.addr2, p.panel, "
+                       "m.CancelLab, m.canceldate from "
                        "accounts a left join labm m on m.labno = a.refno left join patient p on "
                        "p.code = m.pcode where a.drcr = 'D' and a.rectno >= ? and a.rectno <= ? "
                        "order by a.rectno"),
@@ -202,7 +221,11 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
                      core::ToStr(rows.value(13));
         const QString panel = core::ToStr(rows.value(14)).trimmed();
         if (!panel.isEmpty()) payer += QStringLiteral("\r\n") + panelName(rows.value(14));
-        const auto& [words, figures] = spell.amount(core::ToDbl(rows.value(1)));
+        // What was paid that day, also once a cancellation gave it back.
+        const PaymentAsPaid paid = PaymentAsPaidOf(
+            core::ToStr(rows.value(0)), core::ToStr(rows.value(4)), core::ToDbl(rows.value(1)),
+            core::ToDbl(rows.value(15)) == 1, rows.value(16), core::ToStr(rows.value(8)));
+        const auto& [words, figures] = spell.amount(paid.amount);
         const bool cash = core::ToStr(rows.value(4)).trimmed().toUpper() == QLatin1String("CASH");
         const QString cheque = cash ? QString()
                                     : QStringLiteral("Chq: ") +
@@ -216,7 +239,12 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
         out.rows.addRow({++out.receipts, core::ToStr(rows.value(0)).trimmed(),
                          spell.date(rows.value(2)), lab.trimmed(), payer, words,
                          cash ? QStringLiteral("Cash") : QStringLiteral("Through Bank"), cheque,
-                         figures, core::ToStr(rows.value(3)), head, foot});
+                         figures,
+                         paid.refunded.isEmpty() ? core::ToStr(rows.value(3))
+                         : core::ToStr(rows.value(3)).trimmed().isEmpty()
+                             ? paid.refunded
+                             : core::ToStr(rows.value(3)) + QStringLiteral("\r\n") + paid.refunded,
+                         head, foot});
     }
     return out;
 }

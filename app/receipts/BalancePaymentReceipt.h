@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/base/Value.h"
 #include "platform/report/ReportEngine.h"
 
 namespace receipts {
@@ -32,6 +33,20 @@ struct BalancePaymentReceipt {
 };
 BalancePaymentReceipt BuildBalancePaymentReceipt(const QString& fromReceipt,
                                                  const QString& toReceipt, const QString& labNo);
+
+// A payment's receipt as a reprint shows it. The cancellation of its booking brings
+// the voucher to nought and gives the money back by register rows of their own: the
+// reprint still shows what was paid that day, as the register received it under the
+// receipt, and says that it was given back.
+struct PaymentAsPaid {
+    double amount = 0;
+    QString refunded;  // "" while the booking stands
+};
+// `voucherAmount` and `debitAccount` of the receipt's debit row; `cancelled` and
+// `cancelDate` of its booking.
+PaymentAsPaid PaymentAsPaidOf(const QString& receiptNo, const QString& debitAccount,
+                              double voucherAmount, bool cancelled, const base::Value& cancelDate,
+                              const QString& labNo);
 
 // The PDF of a lab number's payment receipt: the PDF folder (pdflocapat, else the
 // program folder) and "IPDRECEIPT" + the lab number compacted + ".pdf".

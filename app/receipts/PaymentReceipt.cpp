@@ -1,5 +1,6 @@
 // The 75-column text receipt of a payment taken against a booking: the debit
 // row of the patient accounts, at the booking or later.
+#include "BalancePaymentReceipt.h"
 #include "ReceiptFrame.h"
 #include "TextReceipts.h"
 #include "app/core/AmountInWords.h"
@@ -22,7 +23,7 @@ using core::Spaces;
 
 const QString kPayments = QStringLiteral(
     "select a.rectno, a.amt, a.username, a.acode, a.chqno, a.chqdt, a.bank, m.labno, m.pcode, "
-    "m.patno from accounts a left join labm m on m.labno = a.refno "
+    "m.patno, m.CancelLab, m.canceldate from accounts a left join labm m on m.labno = a.refno "
     "where a.drcr = 'D' and a.rectno >= ? and a.rectno <= ? order by a.rectno, a.vcode");
 
 // Age and sex as the payment receipt shows them: the caption and the value.
@@ -79,7 +80,11 @@ public:
             line((first ? Spaces(12) : QStringLiteral("Address   : ")) + addr2);
         line(rule);
         payMode(pay);
-        const double paid = core::ToDbl(pay.value(1));
+        // What was paid that day, also once a cancellation gave it back.
+        const PaymentAsPaid asPaid = PaymentAsPaidOf(
+            core::ToStr(pay.value(0)), core::ToStr(pay.value(3)), core::ToDbl(pay.value(1)),
+            core::ToDbl(pay.value(10)) == 1, pay.value(11), core::ToStr(pay.value(7)));
+        const double paid = asPaid.amount;
         QString cent = QStringLiteral("Paise");
         bool lakh = false;
         const QString symbol = core::CurrencySymbol();
@@ -92,6 +97,7 @@ public:
             Spaces(10) + core::FormatAmount(base::Value(paid), core::DecimalForm, false, true, 0) +
             QStringLiteral("/-");
         line(on_ + symbol + figures.right(12) + off_);
+        if (!asPaid.refunded.isEmpty()) line(asPaid.refunded);
         line(rule);
         for (int i = 0; i < 3; ++i) line(QString());
         // The cashier who took the payment signs it, also on a reprint.

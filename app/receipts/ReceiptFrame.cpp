@@ -72,6 +72,8 @@ std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview, const Re
     else
         p = std::make_unique<printing::printclass>();
     p->PRINHEADER = false;
+    // Every text receipt prints on the receipt printer of Printer Configuration.
+    p->printerRole = printing::PrinterRole::Receipt;
     p->syleft = format.leftMargin;
     p->sytop = format.topMargin;
     if (pageLength > 0) p->setpagelen(pageLength);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "NormalRange.h"
 #include "app/core/Conversions.h"
 #include "platform/base/NumberText.h"
 
@@ -9,12 +10,12 @@ namespace results {
 
 namespace {
 
-// A result as typed, read as a number only when it is one whole.
+// A result as typed, read as a number only when it is one whole, as the abnormal
+// rule reads it ("3,2" is 3.2; "<0.01" is no number to compute with).
 std::optional<double> numberOf(const QString& text) {
-    bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return d;
+    const ResultNumber n = ReadResultNumber(text);
+    if (!n.isPlainNumber()) return std::nullopt;
+    return n.number;
 }
 
 }  // namespace
@@ -95,6 +96,27 @@ std::optional<QString> ConditionRefusal(const testlib::ParsedCondition& conditio
     }
     if (accepted) return std::nullopt;
     return QStringLiteral("The Values Does not match the Condition  ") + condition.op + valueText;
+}
+
+bool KeepFormulaInStep(TESTCAPS& f, const FieldValueLookup& valueOf, FormulaOutcome* computed) {
+    if (f.typ != QLatin1String("T") || f.FORMULA.trimmed().isEmpty()) return false;
+    const FormulaOutcome outcome = WorkFormula(f.parsedFormula, valueOf);
+    if (computed) *computed = outcome;
+    if (f.formulaTypedOver) return false;
+    // A formula none of whose tests has a value yet is left as it stands.
+    bool anyValue = false;
+    for (const QString& code : f.parsedFormula.testCodes())
+        if (!valueOf(code).trimmed().isEmpty()) anyValue = true;
+    if (!anyValue) return false;
+    f.CURRVAL = outcome.value;
+    f.tval = outcome.value;
+    f.ISPERF = outcome.value.trimmed().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    return true;
+}
+
+void MarkFormulaTypedOver(TESTCAPS& f, const FieldValueLookup& storedValueOf) {
+    if (f.FORMULA.trimmed().isEmpty() || f.tval.trimmed().isEmpty()) return;
+    f.formulaTypedOver = CalcFormula(f.parsedFormula, storedValueOf) != f.tval;
 }
 
 QString GetFieldValue(const FieldCollection& fields, const QString& testCode) {

@@ -46,6 +46,17 @@ QString FormulaNoValueNote(const FormulaOutcome& outcome);
 std::optional<QString> ConditionRefusal(const testlib::ParsedCondition& condition,
                                         const FieldValueLookup& valueOf);
 
+// Puts a formula field (of a text result) in step with the values it reads, as
+// result entry and the worksheet both do: its value becomes what the formula
+// gives, unless the user typed over it (formulaTypedOver) or none of the tests it
+// reads has a value yet. Sets CURRVAL, tval and the performed flag; true when it
+// set them. `computed` gets what the formula gives, when asked.
+bool KeepFormulaInStep(TESTCAPS& field, const FieldValueLookup& valueOf,
+                       FormulaOutcome* computed = nullptr);
+// Whether a stored formula result was typed over: the formula over the stored
+// values (`storedValueOf`) gives another value. Set at a load.
+void MarkFormulaTypedOver(TESTCAPS& field, const FieldValueLookup& storedValueOf);
+
 // The value on screen of the first field whose test code equals the code (trimmed,
 // without regard to case), on any page; "" when none has it.
 QString GetFieldValue(const FieldCollection& fields, const QString& testCode);

@@ -1,10 +1,13 @@
 #include "LabNumberLoad.h"
 
 #include "Formulas.h"
+#include "ResultPageTexts.h"
+#include "PrintedResults.h"
 
 #include <QSet>
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
 #include "app/printing/WordDocuments.h"
@@ -23,7 +26,7 @@ QString text(const db::Recordset& rs, const char* field) {
 QString testsQuery(bool departmentFilter, bool bookingOrder) {
     QString sql = QStringLiteral(
         "select (select max(PCODE) from LABM where LABNO = LABTEST.LABNO) as pCODE, "
-        "labtest.shortres, labtest.tcode, labtest.labno, labtest.isprnt, "
+        "labtest.shortres, labtest.tcode, labtest.labno, labtest.isprnt, labtest.PrintedOn, "
         "labtest.comments as labtestcomments, labtest.tval, labtest.isperf, labtest.remarks, "
         "labtest.imageaddress, labtest.tdate, testlib.DEFINETAB, testlib.name as testname, "
         "testlib.formula, testlib.highval, testlib.lowval, testlib.lcode, testlib.units, "
@@ -32,8 +35,10 @@ QString testsQuery(bool departmentFilter, bool bookingOrder) {
     for (int i = 1; i <= 5; ++i) sql += QStringLiteral(", testlib.Option%1").arg(i);
     for (int i = 1; i <= 10; ++i) sql += QStringLiteral(", testlib.int%1").arg(i);
     for (int i = 1; i <= 20; ++i) sql += QStringLiteral(", testlib.spec%1").arg(i);
-    // The normal range columns, so each field's range comes from this row.
+    // The normal range columns, so each field's range comes from this row, and the
+    // range a stored result was read against.
     sql += NormalRangeColumnList();
+    sql += StoredRangeColumnList();
     sql += QStringLiteral(
         " from ((labtest left join testlib on labtest.tcode = testlib.code)"
         " left join testlibhead on testlib.lcode = testlibhead.code)"
@@ -57,6 +62,17 @@ bool readPatient(db::Connection& conn, const QString& code, PatientAge& patient)
 }
 
 }  // namespace
+
+void ApplyResultRange(TESTCAPS& f, const testlib::BoundPair& today, const db::Recordset& row) {
+    if (const std::optional<ResultRange> stored = StoredResultRange(row)) {
+        f.LBND = stored->bounds.lower;
+        f.UBND = stored->bounds.upper;
+        f.unit = stored->units;
+        return;
+    }
+    f.LBND = today.lower;
+    f.UBND = today.upper;
+}
 
 QString NormalRangeColumnList() {
     QString sql;
@@ -147,9 +163,10 @@ QString CultureDateText(const base::DateTime& date) {
                                : QStringLiteral("dd/MMM/yyyy"));
 }
 
-LabNumberResults LoadLabNumberResults(const QString& labno, const QString& departmentNo,
-                                      db::Connection* connection) {
-    db::Connection& conn = core::ConnOr(connection);
+namespace {
+
+LabNumberResults loadLabNumber(const QString& labno, const QString& departmentNo,
+                               db::Connection& conn) {
     LabNumberResults out;
     const QString dno = departmentNo.trimmed();
     const bool byDepartment = !dno.isEmpty();
@@ -199,6 +216,8 @@ LabNumberResults LoadLabNumberResults(const QString& labno, const QString& depar
         f->DEFVAL = text(rs, "defval");
         f->condition = text(rs, "condition");
         f->shortname = text(rs, "shortname");
+        f->printed = CountsAsPrinted(rs.value(QStringLiteral("isprnt")));
+        f->printedOn = core::ToDate(rs.value(QStringLiteral("PrintedOn")));
         for (int i = 0; i < 5; ++i)
             f->Option[size_t(i)] = core::ToStr(rs.value(QStringLiteral("Option%1").arg(i + 1)));
         for (int i = 0; i < 10; ++i)
@@ -206,9 +225,7 @@ LabNumberResults LoadLabNumberResults(const QString& labno, const QString& depar
         f->parsedFormula = testlib::ParseFormula(f->FORMULA);
         f->parsedCondition = testlib::ParseCondition(f->condition);
 
-        const testlib::BoundPair range = GetNormalRange(rs, out.patient);
-        f->LBND = range.lower;
-        f->UBND = range.upper;
+        ApplyResultRange(*f, GetNormalRange(rs, out.patient), rs);
 
         f->typ = EntryKindOf(f->typtest, f->Option,
                              withOptions.contains(f->FLDNAME.trimmed().toUpper()));
@@ -238,15 +255,12 @@ LabNumberResults LoadLabNumberResults(const QString& labno, const QString& depar
     out.info.remarks = remarks;
     // A stored result that its formula does not give over the stored values was
     // typed over it: it is kept as it stands.
-    for (const TestcapsPtr& f : out.fields) {
-        if (f->FORMULA.trimmed().isEmpty() || f->tval.trimmed().isEmpty()) continue;
-        const QString computed = CalcFormula(f->parsedFormula, [&out](const QString& code) {
+    for (const TestcapsPtr& f : out.fields)
+        MarkFormulaTypedOver(*f, [&out](const QString& code) {
             for (const TestcapsPtr& g : out.fields)
                 if (g->FLDNAME.trimmed().toUpper() == code.trimmed().toUpper()) return g->tval;
             return QString();
         });
-        f->formulaTypedOver = computed != f->tval;
-    }
 
     db::Recordset m = conn.query(
         QStringLiteral("select Consname, Performby, imageno, RepoTimeCap, RepoTimeVal, "
@@ -267,6 +281,21 @@ LabNumberResults LoadLabNumberResults(const QString& labno, const QString& depar
         i.Investigation = core::ToStr(m.value(9));
         i.TDATE = core::ToDate(m.value(10));
     }
+    out.shown.page = core::ReadResultPage(labno, conn);
+    out.shown.info = out.info;
+    for (const TestcapsPtr& f : out.fields) ShowField(*f, out.shown.page);
+    return out;
+}
+
+}  // namespace
+
+LabNumberResults LoadLabNumberResults(const QString& labno, const QString& departmentNo,
+                                      db::Connection* connection) {
+    db::Connection& conn = core::ConnOr(connection);
+    LabNumberResults out;
+    // One transaction reads one moment: on the server its snapshot, on the local
+    // file its lock.
+    core::InTransaction(conn, [&] { out = loadLabNumber(labno, departmentNo, conn); });
     return out;
 }
 

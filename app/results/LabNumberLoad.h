@@ -3,6 +3,7 @@
 
 #include "NormalRange.h"
 #include "TESTCAPS.h"
+#include "app/core/ResultPage.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -29,6 +30,22 @@ struct AdditionalInformation {
     friend bool operator==(const AdditionalInformation&, const AdditionalInformation&) = default;
 };
 
+// What a result page showed of its lab number, kept from its load to its saves:
+// the page as read (core::ResultPage, with what the page's own saves stored since)
+// and the additional information as shown. Its version is what an approval opened
+// from the page approves. A save writes only what the user changed against it and
+// leaves, naming them, the parts another desk changed since.
+struct ShownLabNumber {
+    core::ResultPage page;
+    AdditionalInformation info;
+    // Filled by each save: the fields (their numbers) and the captions of the
+    // booking's parts it left because another desk had changed them since they were
+    // shown; empty when it stored all it was asked to.
+    std::vector<int> leftFields;
+    QStringList leftParts;
+    bool leftAny() const { return !leftFields.empty() || !leftParts.isEmpty(); }
+};
+
 struct LabNumberResults {
     FieldCollection fields;
     PatientAge patient;
@@ -38,6 +55,8 @@ struct LabNumberResults {
     // anything but "N".
     bool isprint = false;
     AdditionalInformation info;
+    // What the page shows, read with it: the version of it and of every field.
+    ShownLabNumber shown;
 };
 
 // The entry kind of a test: by its test type (trimmed, any case), else text, or a
@@ -54,12 +73,19 @@ QString CultureDateText(const base::DateTime& date);
 // "Order of Perform Tests as in Booking" is on), and makes one field of each that
 // is no composite; the patient comes from the shared database, else from the
 // hospital link while it is open. Every value is bound. Errors reach the caller.
+// Everything is read in one transaction, so that the page (`shown`) is one
+// moment's: a save committed meanwhile is on the page whole or not at all.
 LabNumberResults LoadLabNumberResults(const QString& labno, const QString& departmentNo,
                                       db::Connection* conn = nullptr);
 
 // The testlib columns the normal range is read from, each as ", testlib.<column>",
 // for a query whose rows GetNormalRange reads.
 QString NormalRangeColumnList();
+
+// The range (and units) a field shows and its result is flagged against: the
+// one its stored result was read against (the row's stored range columns), else
+// `today`'s, the field's units then staying the library's.
+void ApplyResultRange(TESTCAPS& field, const testlib::BoundPair& today, const db::Recordset& row);
 
 // Fills a culture field's specimens (spec1 .. spec20 of the row, those not blank),
 // its antibiotics and its stored culture result (labtestcult of f.labno and

@@ -1,8 +1,11 @@
 #include "ResultSave.h"
 
+#include "ResultPageTexts.h"
+
 #include <QFile>
 #include <QSet>
 
+#include "PrintedResults.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
@@ -58,6 +61,12 @@ std::vector<CultureRow> CultureRows(const CultClass& c, const MedCollection& ant
     return rows;
 }
 
+bool ResultKeepsItsRange(const TESTCAPS& f) {
+    for (const char* kind : {"T", "C", "D", "M"})
+        if (f.typ == QLatin1String(kind)) return true;
+    return false;
+}
+
 QString PerformedFlagOf(const TESTCAPS& f) {
     const QString yes = QStringLiteral("Y"), no = QStringLiteral("N");
     if (f.typ == QLatin1String("S")) return f.ISPERF;
@@ -105,6 +114,18 @@ void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connect
         conn.execute(QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, imageaddress = ?, "
                                     "ISPERF = ? where labno = ? and tcode = ?"),
                      {f.tval, f.comments, f.Imagestring, performed, f.labno, f.FLDNAME});
+    } else if (ResultKeepsItsRange(f)) {
+        // The range and units the value was read against go with it, so that the
+        // report prints and flags it as it was read; an empty result keeps none.
+        const bool empty = f.tval.trimmed().isEmpty();
+        const auto kept = [empty](const QString& t) {
+            return empty ? base::Value::null() : base::Value(t);
+        };
+        run(st.resultWithRange,
+            "update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ?, ResLBound = ?, ResUBound = ?, "
+            "ResUnits = ? where labno = ? and tcode = ?",
+            {f.tval, f.comments, performed, kept(f.LBND), kept(f.UBND), kept(f.unit), f.labno,
+             f.FLDNAME});
     } else {
         run(st.result,
             "update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ? where labno = ? and tcode = ?",
@@ -130,10 +151,95 @@ bool agreedTo(const ApprovalAtStake& agreed, const ApprovalAtStake& stake) {
     return true;
 }
 
+// What a save of result entry's page writes, decided against the page as stored
+// now: only what its user changed, and of that not what another desk changed since
+// the page showed it.
+struct PagePlan {
+    std::vector<TESTCAPS*> fields;  // to write
+    std::vector<int> leftFields;    // changed here and at another desk
+    std::vector<const InfoColumn*> columns;
+    bool remarks = false;
+    QStringList leftParts;
+    core::RecordTexts booking;  // the booking's parts and remarks it writes
+    bool empty() const { return fields.empty() && columns.empty() && !remarks; }
+};
+
+// The field left where another desk changed what its save would store other
+// than that desk did; fields their user did not change are not written at all.
+bool fieldToWrite(const TESTCAPS& f, const core::ResultPage& stored, bool& left) {
+    const core::RecordTexts saved = FieldPageTexts(f);
+    left = false;
+    if (core::ShownRecord::changedIn(f.shownTexts, saved).isEmpty()) return false;
+    core::ShownRecord shown;
+    shown.show(f.shownStored);
+    left = !shown.overwrittenIn(stored.partsOf(f.FLDNAME), saved).isEmpty();
+    return !left;
+}
+
+PagePlan planPage(const FieldCollection& fields, const std::vector<int>& numbers,
+                  const AdditionalInformation& info, const ShownLabNumber& shown,
+                  const core::ResultPage& stored) {
+    PagePlan plan;
+    for (int n : numbers) {
+        if (n < 1 || n > int(fields.size())) continue;
+        TESTCAPS* f = fields[size_t(n - 1)].get();
+        bool left = false;
+        if (fieldToWrite(*f, stored, left)) plan.fields.push_back(f);
+        if (left) plan.leftFields.push_back(n);
+    }
+    core::ShownRecord page;
+    page.show(shown.page.texts);
+    for (const InfoColumn& c : InfoColumns()) {
+        if (info.*c.member == shown.info.*c.member) continue;
+        const QString name = core::PagePartName(
+            *core::FindPagePart(core::PagePlace::Booking, QLatin1String(c.column)));
+        core::RecordTexts one;
+        one.set(name, info.*c.member);
+        if (page.overwrittenIn(stored.texts, one).isEmpty()) {
+            plan.columns.push_back(&c);
+            plan.booking.set(name, info.*c.member);
+        } else {
+            plan.leftParts << PartCaption(name, {});
+        }
+    }
+    if (info.remarks != shown.info.remarks) {
+        // One text on every row of the lab number.
+        core::RecordTexts rows;
+        for (const QString& code : stored.codes())
+            rows.set(
+                core::PagePartName(
+                    *core::FindPagePart(core::PagePlace::TestRow, QStringLiteral("Remarks")), code),
+                info.remarks);
+        if (page.overwrittenIn(stored.texts, rows).isEmpty()) {
+            plan.remarks = true;
+            for (const auto& [name, text] : rows.fields()) plan.booking.set(name, text);
+        } else {
+            plan.leftParts << QStringLiteral("Remarks");
+        }
+    }
+    return plan;
+}
+
+// The page as the save left it is what the page shows of what it wrote.
+void showSaved(const PagePlan& plan, const core::ResultPage& after, ShownLabNumber& shown,
+               const AdditionalInformation& info) {
+    for (TESTCAPS* f : plan.fields) {
+        ShowField(*f, after);
+        shown.page.setAll(f->shownStored);
+    }
+    for (const InfoColumn* c : plan.columns) shown.info.*c->member = info.*c->member;
+    if (plan.remarks) shown.info.remarks = info.remarks;
+    core::RecordTexts booking;
+    for (const auto& [name, text] : plan.booking.fields())
+        if (const QString* now = after.texts.find(name)) booking.set(name, *now);
+    shown.page.setAll(booking);
+}
+
 SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fields,
                                const std::vector<int>& fieldNumbers,
-                               const AdditionalInformation& info, db::Connection& conn,
-                               const ApprovalAtStake* agreed) {
+                               const AdditionalInformation& info, ShownLabNumber& shown,
+                               db::Connection& conn, const ApprovalAtStake* agreed,
+                               bool printedChangeAgreed) {
     QStringList filesToDelete;
     core::BookingDoor door(conn);
     testlib::Transaction transaction(conn);
@@ -141,38 +247,49 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     // desk may have deleted or cancelled the booking or approved its report since
     // (or be approving it now: the door waits for it). Nothing is written then.
     const core::BookingState booking =
-        door.enter(labno, {{QStringLiteral("IsUpLoaded"), 'n'}});
+        door.enter(labno, {{QStringLiteral("IsUpLoaded"), 'n'}}, core::BookingDoor::Results);
     if (!booking.exists()) return SaveOutcome::Deleted;
     if (booking.cancelled) return SaveOutcome::Cancelled;
     if (booking.approvedByAnother(core::app().currentUserName))
         return SaveOutcome::ApprovedByAnother;
     const bool modified = core::ToDbl(booking.values[0]) != 0;
-    std::vector<const TESTCAPS*> written;
-    for (int n : fieldNumbers)
-        if (n >= 1 && n <= int(fields.size())) written.push_back(fields[size_t(n - 1)].get());
-    // Read before the fields are written: what they change decides what approval goes.
+    const PagePlan plan = planPage(fields, fieldNumbers, info, shown, booking.page);
+    // A report that has left changes only with the right, and once the user agreed.
+    if (PrintedResultsChanged({plan.fields.begin(), plan.fields.end()}, conn).any()) {
+        if (!ChkEditRights(true, &conn)) return SaveOutcome::PrintedNotAllowed;
+        if (!printedChangeAgreed) return SaveOutcome::PrintedNotAgreed;
+    }
+    // What they change decides what approval goes, read before anything is written.
     const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(
-        labno, written, booking.approver(), booking.approvedHeads, conn);
+        booking.page, {plan.fields.begin(), plan.fields.end()}, plan.booking, booking.approver(),
+        booking.approvedHeads, conn);
     // An approval given since the user was asked is not withdrawn unasked.
     if (agreed && !agreedTo(*agreed, stake)) return SaveOutcome::ApprovalNotAgreed;
+    shown.leftFields = plan.leftFields;
+    shown.leftParts = plan.leftParts;
+    if (plan.empty()) return SaveOutcome::Saved;
+
     ResultFieldStatements prepared;
-    for (const TESTCAPS* f : written) WriteResultField(*f, filesToDelete, conn, &prepared);
+    for (const TESTCAPS* f : plan.fields) WriteResultField(*f, filesToDelete, conn, &prepared);
     WithdrawApproval(labno, stake, conn);
     // One remarks text for the lab number, whichever page saved it.
-    conn.execute(QStringLiteral("update labtest set Remarks = ? where labno = ?"),
-                 {info.remarks, labno});
-
-    QString sql = QStringLiteral(
-        "update LABM set Imageno = ?, Performby = ?, consname = ?, Repotimecap = ?, "
-        "RepoTimeval = ?, sampledate = ?, manualrefno = ?, isuploaded = 0, sampletype = ?, "
-        "Bloodsource = ?, investigation = ?");
+    if (plan.remarks)
+        conn.execute(QStringLiteral("update labtest set Remarks = ? where labno = ?"),
+                     {info.remarks, labno});
+    QString sql = QStringLiteral("update LABM set isuploaded = 0");
+    db::Params params;
+    for (const InfoColumn* c : plan.columns) {
+        sql += QStringLiteral(", ") + QLatin1String(c->column) + QStringLiteral(" = ?");
+        params.push_back(info.*c->member);
+    }
     if (modified) sql += QStringLiteral(", IsModified = 1");
     sql += QStringLiteral(" where labno = ?");
-    conn.execute(sql, {info.imageno, info.Performby, info.Consname, info.RepoTimeCap,
-                       info.RepoTimeVal, info.sampledate, info.manualrefno, info.sampletype,
-                       info.Bloodsource, info.Investigation, labno});
+    params.push_back(labno);
+    conn.execute(sql, params);
+    const core::ResultPage after = core::ReadResultPage(labno, conn);
     transaction.commit(ResultsSavedBy(QStringLiteral("the result entry"), {labno}));
 
+    showSaved(plan, after, shown, info);
     for (const QString& path : filesToDelete) QFile::remove(path);
     return stake.empty() ? SaveOutcome::Saved : SaveOutcome::SavedApprovalWithdrawn;
 }
@@ -207,6 +324,14 @@ core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos) {
     return {what, key, look};
 }
 
+QString LeftAtAnotherDeskText(const QString& labno, const QStringList& captions) {
+    return QStringLiteral(
+               "Another desk changed these results of lab no %1 since this page read "
+               "them: %2. What was typed for them here was not stored; the page now "
+               "shows them as stored. Everything else was saved.")
+        .arg(labno.trimmed(), captions.join(QStringLiteral(", ")));
+}
+
 QString CancelledLabText(const QString& labno) {
     return QStringLiteral("This (") + labno.trimmed() +
            QStringLiteral(") Lab no has been canceled, so it can't be Edit ");
@@ -214,126 +339,22 @@ QString CancelledLabText(const QString& labno) {
 
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
-                           db::Connection* connection, const ApprovalAtStake* agreed) {
+                           ShownLabNumber& shown, db::Connection* connection,
+                           const ApprovalAtStake* agreed, bool printedChangeAgreed) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole.
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveLabResults"), [&] {
-        return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn, agreed);
+        return saveLabResultsOnce(labno, fields, fieldNumbers, info, shown, conn, agreed,
+                                  printedChangeAgreed);
     });
 }
 
-// ---- approvals that changed results withdraw ----
-namespace {
-
-// A stored culture row as cultureRowsToWrite writes one: cultfld, cultsno, cultval
-// and medcode from the read's column `from` on.
-QString storedCultureRow(db::Recordset& rs, int from) {
-    return core::ToStr(rs.value(from)).trimmed().toUpper() + QLatin1Char('|') +
-           QString::number(core::ToDbl(rs.value(from + 1))) + QLatin1Char('|') +
-           core::ToStr(rs.value(from + 2)) + QLatin1Char('|') +
-           core::ToStr(rs.value(from + 3)).trimmed().toUpper();
-}
-
-QStringList storedCultureRows(const TESTCAPS& f, db::Connection& conn) {
-    QStringList rows;
-    for (db::Recordset rs = conn.query(QStringLiteral("select cultfld, cultsno, cultval, medcode "
-                                                      "from LabTestCult where labno = ? and "
-                                                      "tcode = ?"),
-                                       {f.labno, f.FLDNAME});
-         !rs.eof(); rs.moveNext())
-        rows << storedCultureRow(rs, 0);
-    rows.sort();
-    return rows;
-}
-
-QStringList cultureRowsToWrite(const TESTCAPS& f) {
-    QStringList rows;
-    if (!f.cultureResult || !f.cultmedcoll) return rows;
-    for (const CultureRow& r : CultureRows(*f.cultureResult, *f.cultmedcoll))
-        rows << r.cultfld.toUpper() + QLatin1Char('|') + QString::number(r.cultsno) +
-                    QLatin1Char('|') + r.cultval + QLatin1Char('|') + r.medcode.trimmed().toUpper();
-    rows.sort();
-    return rows;
-}
-
-// Whether a field's value, comments and image differ from a stored test row's
-// TVAL, COMMENTS and imageaddress, from the read's column `from` on.
-bool differsFromRow(const TESTCAPS& f, db::Recordset& rs, int from) {
-    if (core::ToStr(rs.value(from)) != f.tval || core::ToStr(rs.value(from + 1)) != f.comments)
-        return true;
-    return f.typ == QLatin1String("I") && core::ToStr(rs.value(from + 2)) != f.Imagestring;
-}
-
-// ResultDiffersFromStored of every field of one lab number, from one read of their
-// test rows and one of their culture rows where their codes tell the rows apart
-// (core::CodePlaces); none where a field must be read on its own.
-std::optional<std::vector<bool>> differencesTogether(const QString& labno,
-                                                     const std::vector<const TESTCAPS*>& fields,
-                                                     db::Connection& conn) {
-    QStringList codes;
-    bool cultures = false;
-    for (const TESTCAPS* f : fields) {
-        if (f->labno != labno) return std::nullopt;
-        codes << f->FLDNAME;
-        cultures = cultures || f->isCulture();
-    }
-    const auto places = core::CodePlaces::of(codes);
-    if (codes.isEmpty() || !places) return std::nullopt;
-    db::Params params{labno};
-    for (const base::Value& v : places->values()) params.push_back(v);
-    const QString in =
-        QStringLiteral(" where labno = ? and tcode in (") + places->marks() + QLatin1Char(')');
-    std::vector<bool> differs(fields.size(), false), read(fields.size(), false);
-    for (db::Recordset rs = conn.query(
-             QStringLiteral("select tcode, TVAL, COMMENTS, imageaddress from labtest") + in,
-             params);
-         !rs.eof(); rs.moveNext()) {
-        const int at = places->placeOf(rs.value(0));
-        if (at < 0) return std::nullopt;
-        // The first row of a code, as a read of the code alone takes.
-        if (read[size_t(at)]) continue;
-        read[size_t(at)] = true;
-        differs[size_t(at)] = differsFromRow(*fields[size_t(at)], rs, 1);
-    }
-    std::vector<QStringList> stored(fields.size());
-    if (cultures)
-        for (db::Recordset rs =
-                 conn.query(QStringLiteral("select tcode, cultfld, cultsno, cultval, medcode from "
-                                           "LabTestCult") +
-                                in,
-                            params);
-             !rs.eof(); rs.moveNext()) {
-            const int at = places->placeOf(rs.value(0));
-            if (at < 0) return std::nullopt;
-            stored[size_t(at)] << storedCultureRow(rs, 1);
-        }
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const TESTCAPS& f = *fields[i];
-        if (!f.wordfilename.trimmed().isEmpty()) {
-            differs[i] = true;
-        } else if (f.isCulture()) {
-            stored[i].sort();
-            differs[i] = stored[i] != cultureRowsToWrite(f);
-        }
-    }
-    return differs;
-}
-
-}  // namespace
-
-bool ResultDiffersFromStored(const TESTCAPS& f, db::Connection& conn) {
-    if (!f.wordfilename.trimmed().isEmpty()) return true;
-    if (f.isCulture()) return storedCultureRows(f, conn) != cultureRowsToWrite(f);
-    db::Recordset rs = conn.query(
-        QStringLiteral("select TVAL, COMMENTS, imageaddress from labtest where labno = ? and "
-                       "tcode = ?"),
-        {f.labno, f.FLDNAME});
-    return !rs.eof() && differsFromRow(f, rs, 0);
-}
-
-ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
-                                               const std::vector<const TESTCAPS*>& fields,
-                                               db::Connection& conn) {
+ApprovalAtStake WhatTheSaveWithdraws(const QString& labno, const FieldCollection& fields,
+                                     const std::vector<int>& fieldNumbers,
+                                     const AdditionalInformation& info, const ShownLabNumber& shown,
+                                     db::Connection& conn) {
+    const core::ResultPage stored = core::ReadResultPage(labno, conn);
+    const PagePlan plan = planPage(fields, fieldNumbers, info, shown, stored);
     QString approver;
     for (db::Recordset rs = conn.query(QStringLiteral("select ApprovalUser, Status from "
                                                       "Lab_Approval_Selection_Details where "
@@ -349,28 +370,28 @@ ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
                                        {labno});
          !rs.eof(); rs.moveNext())
         approvedHeads.insert(core::ToStr(rs.value(0)).trimmed().toUpper());
-    return ApprovalChangedResultsWithdraw(labno, fields, approver, approvedHeads, conn);
+    return ApprovalChangedResultsWithdraw(stored, {plan.fields.begin(), plan.fields.end()},
+                                          plan.booking, approver, approvedHeads, conn);
 }
 
-ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
+// ---- approvals that changed results withdraw ----
+
+ApprovalAtStake ApprovalChangedResultsWithdraw(const core::ResultPage& stored,
                                                const std::vector<const TESTCAPS*>& fields,
+                                               const core::RecordTexts& booking,
                                                const QString& approver,
                                                const QSet<QString>& approvedHeads,
                                                db::Connection& conn) {
     ApprovalAtStake stake;
     // Nothing approved, nothing to compare: most saves end here.
     if (approver.isEmpty() && approvedHeads.isEmpty()) return stake;
-
-    // What the fields would change, read for all of them at once where it can be.
-    const std::optional<std::vector<bool>> differs = differencesTogether(labno, fields, conn);
+    bool changed = DiffersFrom(booking, stored.texts);
     QSet<QString> heads;
-    bool changed = false;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const TESTCAPS* f = fields[i];
+    for (const TESTCAPS* f : fields) {
         const QString head = f->lcode.trimmed().toUpper();
         const bool headAtStake = approvedHeads.contains(head) && !heads.contains(head);
         if (!headAtStake && (changed || approver.isEmpty())) continue;
-        if (!(differs ? (*differs)[i] : ResultDiffersFromStored(*f, conn))) continue;
+        if (!DiffersFrom(FieldPageTexts(*f), stored.partsOf(f->FLDNAME))) continue;
         changed = true;
         if (headAtStake) heads.insert(head);
     }

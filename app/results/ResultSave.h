@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "LabNumberLoad.h"
-#include "app/core/BookingDoor.h"
 #include "TESTCAPS.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/LostCommit.h"
 
 // The save of result entry: what one page holds, written as one whole.
@@ -28,6 +28,12 @@ enum class SaveOutcome {
     // The results would withdraw an approval given since the user agreed to what
     // they withdraw (`agreed`); nothing was written, and the user is asked again.
     ApprovalNotAgreed,
+    // The results would change a printed report the user did not agree to change
+    // (`printedChangeAgreed`); nothing was written, and the user is asked.
+    PrintedNotAgreed,
+    // ... a printed report the user may not change (printed at another desk since
+    // the page was read); nothing was written.
+    PrintedNotAllowed,
 };
 
 // How a save of results finds out, when the answer to its commit was lost, whether
@@ -38,6 +44,10 @@ core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos);
 
 // What result entry says of a cancelled lab number, at its opening and its save.
 QString CancelledLabText(const QString& labno);
+
+// What a desk is told of the parts (their captions) its save left because another
+// desk had changed them since its page read them.
+QString LeftAtAnotherDeskText(const QString& labno, const QStringList& captions);
 
 // The message shown when another user's approval refuses the save.
 inline constexpr const char* kApprovedByAnother = core::kApprovedByAnotherText;
@@ -58,21 +68,36 @@ struct CultureRow {
 };
 std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollection& antibiotics);
 
-// Writes the given fields (numbers 1 .. n of the collection) of the lab number,
-// its culture rows and documents, the one remarks text on every row of the lab
-// number and the additional information on its LABM row, in one transaction:
-// an error at any statement undoes all of it and reaches the caller. The booking
-// is read again through core::BookingDoor: a deleted or cancelled booking, or a
-// report another user approved, gets nothing written. Results that change on an
-// approved lab number withdraw its approval in the same transaction. The word
-// documents' temporary files are deleted only after the commit. A field is saved
-// as performed only when it holds a result (a sub heading as the user marked it).
-// With `agreed`, what the user agreed the save may withdraw (asked before it):
-// a save that would withdraw more writes nothing (ApprovalNotAgreed).
+// Writes what the user changed of the given fields (numbers 1 .. n of the
+// collection) of the lab number, its culture rows and documents, of the one remarks
+// text on every row of the lab number and of the additional information on its
+// LABM row, in one transaction: an error at any statement undoes all of it and
+// reaches the caller. What the user changed is what moved from what the page
+// showed (`shown`, as the load made it); a part that another desk changed since
+// the page read it is left as that desk stored it, named in shown.leftFields and
+// shown.leftParts, and the rest is written. The booking is read again through
+// core::BookingDoor: a deleted or cancelled booking, or a report another user
+// approved, gets nothing written. Results that change on an approved lab number
+// withdraw its approval in the same transaction. The word documents' temporary
+// files are deleted only after the commit. A field is saved as performed only when
+// it holds a result (a sub heading as the user marked it). With `agreed`, what the
+// user agreed the save may withdraw (asked before it): a save that would withdraw
+// more writes nothing (ApprovalNotAgreed). A result of a printed report changes
+// only for a user with the right to edit after print (else PrintedNotAllowed) who
+// agreed to it (else PrintedNotAgreed). `shown` then holds what is stored of what
+// the save wrote.
 struct ApprovalAtStake;
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
-                           db::Connection* conn = nullptr, const ApprovalAtStake* agreed = nullptr);
+                           ShownLabNumber& shown, db::Connection* conn = nullptr,
+                           const ApprovalAtStake* agreed = nullptr,
+                           bool printedChangeAgreed = true);
+// What saving them now would withdraw, as the save would decide it (for the
+// question put before the save).
+ApprovalAtStake WhatTheSaveWithdraws(const QString& labno, const FieldCollection& fields,
+                                     const std::vector<int>& fieldNumbers,
+                                     const AdditionalInformation& info, const ShownLabNumber& shown,
+                                     db::Connection& conn);
 
 // Whether another user approved the lab number's complete report, which keeps
 // everyone else from changing its results.
@@ -82,6 +107,7 @@ bool ApprovedByAnotherUser(const QString& labno, db::Connection& conn);
 // that writes many fields in one go.
 struct ResultFieldStatements {
     std::optional<db::Statement> result;
+    std::optional<db::Statement> resultWithRange;
     std::optional<db::Statement> performed;
     std::optional<db::Statement> cultureDelete;
     std::optional<db::Statement> cultureInsert;
@@ -94,16 +120,18 @@ struct ResultFieldStatements {
 void WriteResultField(const TESTCAPS& field, QStringList& filesToDelete, db::Connection& conn,
                       ResultFieldStatements* prepared = nullptr);
 
+// Whether a field's result is stored with the range and units it was read
+// against (StoredRangeColumns): a value, a choice, a date or a time; the editor
+// kinds print no range.
+bool ResultKeepsItsRange(const TESTCAPS& field);
+
 // The performed flag a field is saved with.
 QString PerformedFlagOf(const TESTCAPS& field);
 
 // A report stays approved only with the values its approver saw: a save that
-// changes a result of an approved lab number withdraws what approved it, the
-// complete report's approval and the approved requests of the changed tests'
-// heads, in the save's own transaction.
-// Whether writing the field would change what is stored of its result: its
-// value, comments, image or culture rows, or a document edited anew.
-bool ResultDiffersFromStored(const TESTCAPS& field, db::Connection& conn);
+// changes a part of the page (core::ResultPageParts) of an approved lab number
+// withdraws what approved it, the complete report's approval and the approved
+// requests of the changed tests' heads, in the save's own transaction.
 
 // The approvals a save of changed results withdraws.
 struct ApprovalAtStake {
@@ -113,16 +141,15 @@ struct ApprovalAtStake {
     bool empty() const { return approver.isEmpty() && heads.isEmpty(); }
 };
 
-// What saving the fields (of one lab number) would withdraw. Fields whose result
-// is as stored withdraw nothing.
-ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
+// What writing the fields (of one lab number) and the booking's parts
+// (`booking`, named as the page names them) would withdraw from the lab number
+// whose page is stored as `stored`, with its approvals as the caller read them (in
+// its transaction): the complete report's approver ("" for none) and the codes of
+// its approved heads, trimmed and upper-cased. What is written as stored withdraws
+// nothing; a booking's part withdraws the complete report's approval.
+ApprovalAtStake ApprovalChangedResultsWithdraw(const core::ResultPage& stored,
                                                const std::vector<const TESTCAPS*>& fields,
-                                               db::Connection& conn);
-// The same with the lab number's approvals as the caller read them (in its
-// transaction): the complete report's approver ("" for none) and the codes of its
-// approved heads, trimmed and upper-cased.
-ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
-                                               const std::vector<const TESTCAPS*>& fields,
+                                               const core::RecordTexts& booking,
                                                const QString& approver,
                                                const QSet<QString>& approvedHeads,
                                                db::Connection& conn);

@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "app/core/ResultPage.h"
+
 class QWidget;
 
 namespace results {
@@ -33,9 +35,10 @@ struct ResultServices {
                        const QStringList& patients, const QStringList& codes, bool selectiveTests)>
         printTextLabReport;
     // The approval screens of a lab number: its complete report (with the version of
-    // the results the approver was shown, core::ReadResultsVersion), and head-wise.
+    // the page the approver was shown, core::ResultPage), and head-wise (with the
+    // page, whose heads' results it approves).
     std::function<void(const QString& labno, const QByteArray& resultsSeen)> openCompleteApproval;
-    std::function<void(const QString& labno)> openHeadApproval;
+    std::function<void(const QString& labno, const core::ResultPage& seen)> openHeadApproval;
     // The application's rich-text editor on a text under a caption, offering the
     // test's detail texts (and its library functions when a test code is given);
     // the edited text. Default: the masters' editor with the detail texts.

@@ -8,7 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/ShownRecord.h"
 #include "app/testlib/FormulaSyntax.h"
+#include "platform/base/DateTime.h"
 
 // The in-memory records of result entry: one per booked test's field, and the
 // culture result a culture field carries. Records without behaviour: what they
@@ -113,6 +115,18 @@ struct TESTCAPS {
     QString typtest;  // test type as stored
     QString typ;      // entry kind: T C P S Q D M R I
     QString FLDNAME;  // test code
+
+    // What the page read of the field's test (its parts of core::ResultPage, as
+    // stored) and what its save is compared with (ShowField): a save writes the
+    // field only where its texts (FieldPageTexts) differ from the latter, and leaves
+    // it where another desk moved the former since. Empty for a field no page read.
+    core::RecordTexts shownStored;
+    core::RecordTexts shownTexts;
+    // The test's row counts as printed (its report left), and when it last left
+    // (zero when not known); a field the user may not change is shown read-only.
+    bool printed = false;
+    base::DateTime printedOn;
+    bool locked = false;
 
     // The formula and condition as the test library's parser reads them, kept
     // with the texts so a field is not parsed again at every key.

@@ -6,16 +6,20 @@
 #include <cmath>
 #include <optional>
 
+#include "Formulas.h"
 #include "LabNumberLoad.h"
 #include "NormalRange.h"
+#include "ResultPageTexts.h"
 #include "ResultSave.h"
 #include "app/booking/CompositeExpansion.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 #include "app/printing/WordDocuments.h"
 #include "app/testlib/TestDefinition.h"
 #include "app/testlib/TestLibRecords.h"
@@ -51,6 +55,49 @@ QStringList expandedCodes(const QStringList& mainTests, db::Connection& conn) {
     return codes;
 }
 
+// The stored results the shown formulas read of tests the sheet does not show, and
+// whether each stored formula result was typed over.
+void readStoredOperands(const std::vector<WorksheetEntry>& entries, db::Connection& conn,
+                        StoredOperands* operands) {
+    QHash<QString, QHash<QString, TESTCAPS*>> shown;
+    QStringList labs, codes;
+    for (const WorksheetEntry& e : entries) {
+        const QString lab = core::TrimUpper(e.field->labno);
+        shown[lab].insert(core::TrimUpper(e.field->FLDNAME), e.field.get());
+        if (e.field->FORMULA.trimmed().isEmpty()) continue;
+        if (!labs.contains(e.field->labno)) labs << e.field->labno;
+        for (const QString& code : e.field->parsedFormula.testCodes())
+            if (!codes.contains(code.trimmed(), Qt::CaseInsensitive)) codes << code.trimmed();
+    }
+    StoredOperands stored;
+    for (int start = 0; start < labs.size() && !codes.isEmpty(); start += 500) {
+        const QStringList part = labs.mid(start, 500);
+        db::Params p;
+        for (const QString& l : part) p.push_back(l);
+        for (const QString& c : codes) p.push_back(c);
+        db::Recordset rs = conn.query(
+            QStringLiteral("select labno, tcode, tval from labtest where labno in (%1) and tcode "
+                           "in (%2)")
+                .arg(marks(int(part.size())), marks(int(codes.size()))),
+            p);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString lab = core::TrimUpper(core::ToStr(rs.value(0)));
+            const QString code = core::TrimUpper(core::ToStr(rs.value(1)));
+            if (!shown.value(lab).contains(code))
+                stored[lab].insert(code, core::ToStr(rs.value(2)));
+        }
+    }
+    for (const WorksheetEntry& e : entries) {
+        const QString lab = core::TrimUpper(e.field->labno);
+        MarkFormulaTypedOver(*e.field, [&](const QString& code) {
+            const QString key = core::TrimUpper(code);
+            if (const TESTCAPS* f = shown.value(lab).value(key)) return f->tval;
+            return stored.value(lab).value(key);
+        });
+    }
+    if (operands) *operands = std::move(stored);
+}
+
 }  // namespace
 
 bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& params,
@@ -59,6 +106,7 @@ bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& param
     sql = QStringLiteral(
         "select labtest.shortres, labtest.tcode, labtest.bcode, labtest.labno, "
         "labtest.comments as labtestcomments, labtest.tval, labtest.isperf, labtest.remarks, "
+        "labtest.isprnt, labtest.PrintedOn, "
         "patient.age, patient.days, patient.mons, patient.sex, "
         "patient.pre as patpre, patient.name as patientname, "
         "testlibhead.name as HeadName, labm.CancelLab, "
@@ -70,6 +118,7 @@ bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& param
     for (int i = 1; i <= 10; ++i) sql += QStringLiteral(", testlib.int%1").arg(i);
     for (int i = 1; i <= 20; ++i) sql += QStringLiteral(", testlib.spec%1").arg(i);
     sql += NormalRangeColumnList();
+    sql += StoredRangeColumnList();
     sql += QStringLiteral(
         " from (((labtest inner join labm on labtest.labno = labm.labno)"
         " left join testlib on labtest.tcode = testlib.code)"
@@ -102,8 +151,10 @@ bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& param
     return true;
 }
 
-std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Connection* connection) {
-    db::Connection& conn = core::ConnOr(connection);
+namespace {
+
+std::vector<WorksheetEntry> loadWorksheet(const WorksheetSelection& s, db::Connection& conn,
+                                          StoredOperands* operands) {
     std::vector<WorksheetEntry> out;
     if (s.selectedOnly && s.labs.isEmpty()) return out;
     QString sql;
@@ -135,6 +186,7 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
         f->inWorksheetViewTestName = text("testname");
         f->caption = f->inWorksheetViewTestName;
         f->FORMULA = text("formula");
+        f->parsedFormula = testlib::ParseFormula(f->FORMULA);
         f->HIGHVAL = text("highval");
         f->LOWVAL = text("lowval");
         f->labno = text("labno");
@@ -147,15 +199,15 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
         auto bands = bandsOf.constFind(testKey);
         if (bands == bandsOf.constEnd())
             bands = bandsOf.insert(testKey, testlib::ReadNormalRangeBands(value));
-        const testlib::BoundPair range = SelectNormalRange(*bands, age);
-        f->LBND = range.lower;
-        f->UBND = range.upper;
         f->lcode = text("lcode");
         f->unit = text("units");
+        ApplyResultRange(*f, SelectNormalRange(*bands, age), rs);
         f->ismain = text("ismain");
         f->comments = text("labtestcomments");
         f->shortname = text("shortname");
         f->typtest = text("testtype");
+        f->printed = CountsAsPrinted(value(QStringLiteral("isprnt")));
+        f->printedOn = core::ToDate(value(QStringLiteral("PrintedOn")));
         if (core::ToDbl(value(QStringLiteral("isWord"))) > 0) {
             f->hasWord = true;
             f->wordfilename =
@@ -221,15 +273,49 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
         e.field = std::move(f);
         out.push_back(std::move(e));
     }
+    // What each cell shows, as the page of its lab number reads it in this moment.
+    QStringList labs;
+    QSet<QString> known;
+    for (const WorksheetEntry& e : out)
+        if (!known.contains(core::TrimUpper(e.field->labno))) {
+            known.insert(core::TrimUpper(e.field->labno));
+            labs << e.field->labno;
+        }
+    QHash<QString, core::ResultPage> pages;
+    for (core::ResultPage& p : core::ReadResultPages(labs, conn))
+        pages.insert(core::TrimUpper(p.labno), std::move(p));
+    for (const WorksheetEntry& e : out) ShowField(*e.field, pages[core::TrimUpper(e.field->labno)]);
+    readStoredOperands(out, conn, operands);
     return out;
+}
+
+}  // namespace
+
+std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Connection* connection,
+                                          StoredOperands* operands) {
+    db::Connection& conn = core::ConnOr(connection);
+    std::vector<WorksheetEntry> out;
+    // One transaction reads one moment, the cells and what they are compared with.
+    core::InTransaction(conn, [&] { out = loadWorksheet(s, conn, operands); });
+    return out;
+}
+
+QString LeftCellsText(const QStringList& tests) {
+    return tests.join(QStringLiteral(", ")) +
+           QStringLiteral(
+               ": changed at another desk since the worksheet was shown, so what was "
+               "typed here was not stored; the worksheet now shows what is stored.");
 }
 
 namespace {
 
 std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields,
-                                                   db::Connection& conn, QStringList* withdrawn) {
+                                                   db::Connection& conn, QStringList* withdrawn,
+                                                   std::vector<TestcapsPtr>* left,
+                                                   const QSet<QString>* printedAgreed) {
     std::vector<WorksheetSkip> skipped;
     if (withdrawn) withdrawn->clear();
+    if (left) left->clear();
     for (const TestcapsPtr& f : fields) f->tval = f->CURRVAL;
 
     // The lab numbers of the changed fields, in the order first met.
@@ -248,14 +334,17 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     QStringList filesToDelete;
     core::BookingDoor door(conn);
     testlib::Transaction transaction(conn);
-    QSet<QString> gone, cancelled, approved, approvedByOther, printed, printedSeen;
+    QSet<QString> gone, cancelled, approved, approvedByOther;
     // Each lab number's approver of the complete report and approved heads, as read
     // here once for all, for what their changed results would withdraw.
     QHash<QString, QString> approverOf;
     QHash<QString, QSet<QString>> headsOf;
+    // What is stored now of each, to compare with what the cells showed.
+    QHash<QString, core::ResultPage> stored;
     const QString user = core::app().currentUserName;
-    for (const core::BookingState& s : door.enter(labs)) {
+    for (const core::BookingState& s : door.enter(labs, {}, core::BookingDoor::Results)) {
         const QString key = s.labno.trimmed().toUpper();
+        stored.insert(key, s.page);
         if (!s.exists()) gone.insert(key);
         if (s.cancelled) cancelled.insert(key);
         if (!s.approver().isEmpty()) {
@@ -268,23 +357,13 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
             headsOf.insert(key, s.approvedHeads);
         }
     }
-    for (int start = 0; start < labs.size(); start += 500) {
-        const QStringList part = labs.mid(start, 500);
-        db::Params p;
-        for (const QString& l : part) p.push_back(l);
-        const QString in = QStringLiteral(" in (%1)").arg(marks(int(part.size())));
-        // The printed state is the first test row's, as result entry reads it.
-        db::Recordset t =
-            conn.query(QStringLiteral("select labno, isprnt from labtest where labno") + in, p);
-        for (; !t.eof(); t.moveNext()) {
-            const QString key = core::ToStr(t.value(0)).trimmed().toUpper();
-            if (printedSeen.contains(key)) continue;
-            printedSeen.insert(key);
-            if (core::ToStr(t.value(1)) != QLatin1String("N")) printed.insert(key);
-        }
-    }
-    // The user's right does not change from one lab number to the next.
+    // The user's rights do not change from one lab number to the next.
     std::optional<bool> mayEdit[2];
+    const auto may = [&](bool printed) {
+        std::optional<bool>& right = mayEdit[printed ? 1 : 0];
+        if (!right) right = ChkEditRights(printed, &conn);
+        return *right;
+    };
     QHash<QString, bool> writable;
     for (const QString& labno : labs) {
         const QString key = labno.trimmed().toUpper();
@@ -298,44 +377,73 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         } else if (approvedByOther.contains(key)) {
             ok = false;
             skipped.push_back({labno, QString::fromLatin1(kApprovedByAnother)});
+        } else if (!may(false)) {
+            ok = false;
+            skipped.push_back({labno, QString::fromLatin1(kWorksheetNoModifyRight)});
         } else {
-            const bool isPrinted = printed.contains(key);
-            std::optional<bool>& right = mayEdit[isPrinted ? 1 : 0];
-            if (!right) right = ChkEditRights(isPrinted, &conn);
-            if (!*right) {
+            // A report that has left changes only with the right, and once agreed.
+            std::vector<const TESTCAPS*> changed;
+            for (const TestcapsPtr& f : fields)
+                if (f->inWorksheetViewisUpdated && f->labno.trimmed().toUpper() == key)
+                    changed.push_back(f.get());
+            const PrintedChange printed = PrintedResultsChanged(changed, conn);
+            if (printed.any() && !may(true)) {
                 ok = false;
-                skipped.push_back({labno, QString::fromLatin1(kWorksheetNoModifyRight)});
+                skipped.push_back({labno, PrintedLockedText(printed.latest)});
+            } else if (printed.any() && printedAgreed && !printedAgreed->contains(key)) {
+                ok = false;
+                skipped.push_back({labno, QString::fromLatin1(kWorksheetPrintedSinceShown)});
             }
         }
         writable.insert(key, ok);
     }
 
+    // Only what the user changed is written, and of that not what another desk
+    // changed since the worksheet showed it: such a cell is left, and named.
+    std::vector<TestcapsPtr> toWrite;
+    QHash<QString, QStringList> leftNames;
+    for (const TestcapsPtr& f : fields) {
+        // A cell shown read-only is not the user's to store.
+        if (!f->inWorksheetViewisUpdated || f->locked) continue;
+        const QString key = f->labno.trimmed().toUpper();
+        if (!writable.value(key)) continue;
+        const core::RecordTexts saved = FieldPageTexts(*f);
+        if (core::ShownRecord::changedIn(f->shownTexts, saved).isEmpty()) continue;
+        core::ShownRecord shown;
+        shown.show(f->shownStored);
+        if (shown.overwrittenIn(stored.value(key).partsOf(f->FLDNAME), saved).isEmpty()) {
+            toWrite.push_back(f);
+        } else {
+            leftNames[key] << f->caption.trimmed();
+            if (left) left->push_back(f);
+        }
+    }
+    for (const QString& labno : labs)
+        if (leftNames.contains(labno.trimmed().toUpper()))
+            skipped.push_back({labno, LeftCellsText(leftNames.value(labno.trimmed().toUpper()))});
     // An approved lab number whose results change loses the approval: what
     // changes is read before anything is written.
     std::vector<std::pair<QString, ApprovalAtStake>> stakes;
+    QSet<QString> writing;
+    for (const TestcapsPtr& f : toWrite) writing.insert(f->labno.trimmed().toUpper());
     for (const QString& labno : labs) {
         const QString key = labno.trimmed().toUpper();
-        if (!writable.value(key) || !approved.contains(key)) continue;
+        if (!writing.contains(key) || !approved.contains(key)) continue;
         std::vector<const TESTCAPS*> changed;
-        for (const TestcapsPtr& f : fields)
-            if (f->inWorksheetViewisUpdated && f->labno.trimmed().toUpper() == key)
-                changed.push_back(f.get());
+        for (const TestcapsPtr& f : toWrite)
+            if (f->labno.trimmed().toUpper() == key) changed.push_back(f.get());
         ApprovalAtStake stake = ApprovalChangedResultsWithdraw(
-            labno, changed, approverOf.value(key), headsOf.value(key), conn);
+            stored.value(key), changed, {}, approverOf.value(key), headsOf.value(key), conn);
         if (!stake.empty()) stakes.emplace_back(labno, std::move(stake));
     }
     ResultFieldStatements prepared;
-    for (const TestcapsPtr& f : fields) {
-        if (!f->inWorksheetViewisUpdated) continue;
-        if (!writable.value(f->labno.trimmed().toUpper())) continue;
-        WriteResultField(*f, filesToDelete, conn, &prepared);
-    }
+    for (const TestcapsPtr& f : toWrite) WriteResultField(*f, filesToDelete, conn, &prepared);
     for (const auto& [labno, stake] : stakes) WithdrawApproval(labno, stake, conn);
     if (withdrawn)
         for (const auto& [labno, stake] : stakes) *withdrawn << labno.trimmed();
     std::optional<db::Statement> upload;
     for (const QString& labno : labs) {
-        if (!writable.value(labno.trimmed().toUpper())) continue;
+        if (!writing.contains(labno.trimmed().toUpper())) continue;
         if (!upload)
             upload.emplace(
                 conn.prepare(QStringLiteral("update LABM set isuploaded = 0 where labno = ?")));
@@ -343,11 +451,16 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     }
     QStringList written;
     for (const QString& labno : labs)
-        if (writable.value(labno.trimmed().toUpper())) written << labno;
+        if (writing.contains(labno.trimmed().toUpper())) written << labno;
+    // What the cells written now show is what is stored, as a page would read it.
+    QHash<QString, core::ResultPage> after;
+    for (core::ResultPage& p : core::ReadResultPages(written, conn))
+        after.insert(p.labno.trimmed().toUpper(), std::move(p));
     if (written.isEmpty())
         transaction.commit();
     else
         transaction.commit(ResultsSavedBy(QStringLiteral("the worksheet"), written));
+    for (const TestcapsPtr& f : toWrite) ShowField(*f, after[f->labno.trimmed().toUpper()]);
     for (const QString& path : filesToDelete) QFile::remove(path);
     return skipped;
 }
@@ -355,12 +468,14 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
 }  // namespace
 
 std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
-                                               db::Connection* connection, QStringList* withdrawn) {
+                                               db::Connection* connection, QStringList* withdrawn,
+                                               std::vector<TestcapsPtr>* left,
+                                               const QSet<QString>* printedAgreed) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole,
     // its checks read again.
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveWorksheetFields"), [&] {
-        return saveWorksheetFieldsOnce(fields, conn, withdrawn);
+        return saveWorksheetFieldsOnce(fields, conn, withdrawn, left, printedAgreed);
     });
 }
 

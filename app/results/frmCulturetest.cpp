@@ -25,8 +25,8 @@ namespace results {
 
 namespace {
 
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int left, int top,
-                int width = 2100) {
+QLabel* cultureCaption(QWidget* parent, const char* name, const QString& text, int left, int top,
+                       int width = 2100) {
     auto* l = ui::placeInTwips<QLabel>(parent, name, left, top, width, 285);
     l->setText(text);
     return l;
@@ -80,28 +80,30 @@ frmCulturetest::frmCulturetest(QWidget* parent) : QDialog(parent) {
     setFixedSize(ui::twipsToPixels(11880), ui::twipsToPixels(9000));
 
     captions_[cboSpec = combo(this, "cboSpec", 2280, 120)] =
-        caption(this, "lblSpec", QStringLiteral("Specimen"), 120, 150);
+        cultureCaption(this, "lblSpec", QStringLiteral("Specimen"), 120, 150);
     // The dates are as wide as the date control draws its day, month, year and button.
     SDate = ui::placeInTwips<zvDate>(this, "SDate", 2280, 540, 2250, 330);
     captions_[SDate] =
-        caption(this, "lblSDate", QStringLiteral("Sample Collection Date"), 120, 570);
+        cultureCaption(this, "lblSDate", QStringLiteral("Sample Collection Date"), 120, 570);
     RDate = ui::placeInTwips<zvDate>(this, "RDate", 8040, 540, 2250, 330);
-    captions_[RDate] = caption(this, "lblRDate", QStringLiteral("Reporting Date"), 6120, 570);
+    captions_[RDate] =
+        cultureCaption(this, "lblRDate", QStringLiteral("Reporting Date"), 6120, 570);
     captions_[cboOI = combo(this, "cboOI", 2280, 960)] =
-        caption(this, "lblOI", QStringLiteral("Organism Isolated"), 120, 990);
+        cultureCaption(this, "lblOI", QStringLiteral("Organism Isolated"), 120, 990);
     captions_[txtCC = combo(this, "txtCC", 8040, 960)] =
-        caption(this, "lblCC", QStringLiteral("Colony Count"), 6120, 990);
+        cultureCaption(this, "lblCC", QStringLiteral("Colony Count"), 6120, 990);
     txtgsv = ui::placeInTwips<QLineEdit>(this, "txtgsv", 2280, 1380, 9360, 330);
     txtgsv->setProperty("Index", 0);
-    captions_[txtgsv] = caption(this, "lblGS", QStringLiteral("Gram's Stain"), 120, 1410);
+    captions_[txtgsv] = cultureCaption(this, "lblGS", QStringLiteral("Gram's Stain"), 120, 1410);
     txtcr = ui::placeInTwips<QLineEdit>(this, "txtcr", 2280, 1800, 9360, 330);
-    captions_[txtcr] = caption(this, "lblCR", QStringLiteral("Culture Report"), 120, 1830);
+    captions_[txtcr] = cultureCaption(this, "lblCR", QStringLiteral("Culture Report"), 120, 1830);
     Command1 = ui::placeInTwips<QPushButton>(this, "Command1", 2280, 2220, 2175, 375);
     Command1->setText(QStringLiteral("F2: Sterile Report"));
-    captions_[Command1] = caption(this, "lblSterile", QStringLiteral("Sterile"), 120, 2265);
+    captions_[Command1] = cultureCaption(this, "lblSterile", QStringLiteral("Sterile"), 120, 2265);
     Command2 = ui::placeInTwips<QPushButton>(this, "Command2", 8040, 2220, 1695, 375);
     Command2->setText(QStringLiteral("&Comments"));
-    captions_[Command2] = caption(this, "lblComments", QStringLiteral("Comments"), 6120, 2265);
+    captions_[Command2] =
+        cultureCaption(this, "lblComments", QStringLiteral("Comments"), 6120, 2265);
     txtS = new QLineEdit(this);
     txtS->setObjectName(QStringLiteral("txtS"));
     txtS->hide();
@@ -109,7 +111,7 @@ frmCulturetest::frmCulturetest(QWidget* parent) : QDialog(parent) {
     txtinter->setObjectName(QStringLiteral("txtinter"));
     txtinter->hide();
 
-    QLabel* heading = caption(this, "Label10", QStringLiteral("Medicines"), 120, 2700);
+    QLabel* heading = cultureCaption(this, "Label10", QStringLiteral("Medicines"), 120, 2700);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -125,14 +127,14 @@ frmCulturetest::frmCulturetest(QWidget* parent) : QDialog(parent) {
         }
         Text1[size_t(i)]->setMaxLength(3);
     }
-    caption(this, "Label11", QStringLiteral("H:"), 120, 7800, 300);
-    lblHigh = caption(this, "lblHigh", QString(), 420, 7800, 2400);
-    caption(this, "Label12", QStringLiteral("M:"), 3060, 7800, 300);
-    lblMod = caption(this, "lblMod", QString(), 3360, 7800, 2400);
-    caption(this, "Label13", QStringLiteral("S:"), 6000, 7800, 300);
-    lblslight = caption(this, "lblslight", QString(), 6300, 7800, 2400);
-    caption(this, "Label14", QStringLiteral("R:"), 8940, 7800, 300);
-    lblRes = caption(this, "lblRes", QString(), 9240, 7800, 2400);
+    cultureCaption(this, "Label11", QStringLiteral("H:"), 120, 7800, 300);
+    lblHigh = cultureCaption(this, "lblHigh", QString(), 420, 7800, 2400);
+    cultureCaption(this, "Label12", QStringLiteral("M:"), 3060, 7800, 300);
+    lblMod = cultureCaption(this, "lblMod", QString(), 3360, 7800, 2400);
+    cultureCaption(this, "Label13", QStringLiteral("S:"), 6000, 7800, 300);
+    lblslight = cultureCaption(this, "lblslight", QString(), 6300, 7800, 2400);
+    cultureCaption(this, "Label14", QStringLiteral("R:"), 8940, 7800, 300);
+    lblRes = cultureCaption(this, "lblRes", QString(), 9240, 7800, 2400);
     cmdok = ui::placeInTwips<QPushButton>(this, "cmdok", 7920, 8280, 1800, 450);
     cmdok->setText(QStringLiteral("&OK"));
     cmdcancel = ui::placeInTwips<QPushButton>(this, "cmdcancel", 9840, 8280, 1800, 450);

@@ -1,5 +1,6 @@
 #include "frmgridperform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "LabNumberLoad.h"
 #include "ResultServices.h"
 #include "app/booking/SearchScreenParts.h"
 #include "app/booking/TwipsControls.h"
@@ -156,6 +158,11 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
             frameAdjustwidth->setVisible(!frameAdjustwidth->isVisible());
             frameAdjustwidth->move(ui::twipsToPixels(3960), ui::twipsToPixels(2520));
             frameAdjustwidth->raise();
+        } else if (k == ui::vbKey::F1 + 1 && QApplication::focusWidget() == fg1 &&
+                   !txtedit->isVisible() && !cmbedit->isVisible()) {
+            // F2 edits within the cell, as a double click does.
+            k = 0;
+            ui::guarded(this, [this] { fg1_KeyPress(ui::vbKey::Return); });
         } else if ((k == ui::vbKey::Return || k == ui::vbKey::Tab) &&
                    (txtedit->isVisible() || cmbedit->isVisible())) {
             // Enter takes the value and goes down to the next lab number; Tab to
@@ -468,12 +475,18 @@ void frmgridperform::cmdShow_Click() {
     s.patientWise = patientWise;
     std::vector<WorksheetEntry> entries;
     try {
-        entries = LoadWorksheet(s);
+        entries = LoadWorksheet(s, nullptr, &storedOperands_);
     } catch (...) {
         fg1->setRedraw(true);
         throw;
     }
     shownSelection = s;
+    // The cells the user may not change are read-only: all of them without the
+    // modify right, a printed report's without the right to edit after print.
+    mayModify_ = ChkEditRights(false);
+    const bool mayChangePrinted = mayModify_ && ChkEditRights(true);
+    for (const WorksheetEntry& e : entries)
+        e.field->locked = !mayModify_ || (e.field->printed && !mayChangePrinted);
     buildGrid(entries, patientWise, pairs);
 }
 
@@ -495,6 +508,7 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
     // Cancelled bookings keep their near-black cells, their text in a light grey
     // that stays readable there.
     const QColor cancelledBack(1, 0, 0), cancelledText(200, 200, 200);
+    const QColor lockedBack(230, 230, 230);
     for (const WorksheetEntry& e : entries) {
         TESTCAPS& f = *e.field;
         int row = 0, col = 0;
@@ -518,7 +532,8 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
                 fg1->setCellForeColor(row, col - 1, cancelledText);
             }
         } else {
-            fg1->setCellBackColor(row, col, white);
+            // A cell the user may not change is greyed: typing on it says why.
+            fg1->setCellBackColor(row, col, f.locked ? lockedBack : white);
             markcolor(f, e.cellText);
         }
     }

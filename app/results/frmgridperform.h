@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "Formulas.h"
 #include "TESTCAPS.h"
 #include "WorksheetRecords.h"
 #include "platform/base/Collection.h"
@@ -42,12 +43,14 @@ public:
     TESTCAPS* getTestCap(int row, int col) const;
     void updtView(const TESTCAPS* field);
 
-    // Cell entry.
-    void gridfocus();
+    // Cell entry. False when the value in the editor was refused (or not agreed
+    // to): the editor stays open over its cell.
+    bool gridfocus();
     void markSubheadasperformed(const QString& labno, int col);
     void markcolor(const TESTCAPS& field, const QString& value);
 
-    // Writes the changed fields; false (the grid kept) when the save failed.
+    // Writes the changed fields; false (the grid kept) when the save failed, or
+    // when it left cells another desk changed, which then show what is stored.
     bool savedata();
 
     void cmdShow_Click();
@@ -129,9 +132,18 @@ private:
     void fg1_RightClick();
     void fg1_EnterCell();
     bool refuseCancelled();
+    // True, once said, when the cell's field is read-only to the user.
+    bool refuseLocked(const TESTCAPS& f);
+    // The formulas of a lab number, worked as result entry works them over the
+    // values on the sheet and the stored results it does not show.
+    FieldValueLookup valueLookup(const QString& labno) const;
+    FormulaOutcome workFormula(const TESTCAPS& f) const;
+    void keepFormulasInStep(const QString& labno);
     void resetAfterSave();
     // Save Data's click: false when the save failed and the grid stays.
     bool saveAndReset();
+    // The cells read again and shown as stored.
+    void showStoredAgain(const std::vector<TestcapsPtr>& cells);
     void lockInputs(bool locked);
     void clearDetails();
     void commitAndMove(int rowStep, int colStep);
@@ -154,6 +166,9 @@ private:
     QHash<QString, int> colOfCode_;
     QHash<QString, QList<int>> rowsOfLab_;
     QHash<QPair<int, int>, int> fieldAt_;  // cell to index in COllTest
+    StoredOperands storedOperands_;
+    // The user may modify results (read at Show).
+    bool mayModify_ = true;
 };
 
 }  // namespace results

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "PrintedResults.h"
 #include "ResultServices.h"
 #include "app/core/AppState.h"
 #include "app/core/ApprovalScheme.h"
@@ -50,7 +51,8 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int left, 
 performtest::performtest(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("performtest"));
     setWindowTitle(QStringLiteral("Perform Tests"));
-    setFixedSize(ui::twipsToPixels(11880), ui::twipsToPixels(8370));
+    // A row under the keys' labels for why boxes are read-only.
+    setFixedSize(ui::twipsToPixels(11880), ui::twipsToPixels(8760));
     setFont(screenFont(9.75));
 
     Label2 = label(this, "Label2", "TEST NAME", 360, 0, 2415, 330, 12);
@@ -58,6 +60,10 @@ performtest::performtest(QWidget* parent) : QDialog(parent) {
     Label4 = label(this, "Label4", "NORMAL RANGE", 7920, 0, 2175, 330, 12);
     lblcontinue = label(this, "lblcontinue", "Continued to Next Page ....", 8040, 7800, 3255, 285);
     lblcontinue->hide();
+    lblreadonly = label(this, "lblreadonly", "", 120, 8340, 11640, 360);
+    lblreadonly->setWordWrap(true);
+    lblreadonly->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    lblreadonly->hide();
 
     // The commands, in the tab order they follow the fields in.
     Command1 = command(this, "Command1", "Save && &Next", 120, 7080, 1395);
@@ -157,12 +163,12 @@ void performtest::Form_Load() {
     capscoll.clear();
 
     LabNumberResults loaded = LoadLabNumberResults(labno, DNO);
-    resultsSeen_ = core::ReadResultsVersion(labno, core::SharedConnection());
+    shown_ = loaded.shown;
     capscoll = std::move(loaded.fields);
     patient = loaded.patient;
     info = loaded.info;
     isprint = loaded.isprint;
-    isAllowSaveData = ChkEditRights(isprint);
+    lockFields();
     exitform = false;
 
     nexttop = 480;
@@ -177,6 +183,25 @@ void performtest::Form_Load() {
             b->setEnabled(false);
             b->setToolTip(QString::fromLatin1(kNotAvailable));
         }
+}
+
+void performtest::lockFields() {
+    // The right to change results at all, and to change those of a report that has
+    // left: a field the user may not change is shown read-only, and the page says why.
+    const bool mayModify = ChkEditRights(false);
+    const bool mayChangePrinted = mayModify && ChkEditRights(true);
+    bool anyOpen = false, anyLocked = false;
+    base::DateTime lockedDay;
+    for (const TestcapsPtr& f : capscoll) {
+        f->locked = !mayModify || (f->printed && !mayChangePrinted);
+        anyOpen = anyOpen || !f->locked;
+        anyLocked = anyLocked || f->locked;
+        if (f->locked && f->printed && lockedDay < f->printedOn) lockedDay = f->printedOn;
+    }
+    isAllowSaveData = mayModify && (anyOpen || capscoll.empty());
+    lblreadonly->setText(!mayModify ? QString::fromLatin1(kNoModifyRightText)
+                                    : PrintedLockedText(lockedDay));
+    lblreadonly->setVisible(anyLocked);
 }
 
 void performtest::relabelCommands() {

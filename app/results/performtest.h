@@ -80,6 +80,10 @@ public:
     // Asks before a save withdraws an approval; false when the user says No.
     // `agreed` is what the answer lets the save withdraw.
     bool mayWithdrawApproval(const std::vector<int>& numbers, ApprovalAtStake& agreed);
+    // Asks before a save changes a result of a report that has left; false when the
+    // user says No. `agreed` is set by a Yes (and skips the question once set).
+    // `saveFoundOne`: the save refused one unasked, so it is asked about anyway.
+    bool mayChangePrinted(const std::vector<int>& numbers, bool& agreed, bool saveFoundOne);
 
     // Commands.
     void Command1_Click();  // Save & Next
@@ -109,10 +113,15 @@ public:
     TESTCAPS* field(int number) const;
     // The field numbers laid out on the page on screen, in order.
     const std::vector<int>& pageFields() const { return pageFields_; }
+    // What the window shows of the lab number (as read, and as its saves stored).
+    const ShownLabNumber& shown() const { return shown_; }
     // Whether values typed or edited since the last save would be lost.
     bool hasUnsavedChanges() const;
     // The lab number's results read again and shown from the first page.
     void reloadResults();
+    // Shows the results again when what is stored moved from what the page shows
+    // (and nothing typed on it would be lost).
+    void showChangedResults();
 
     // Beeps sounded for abnormal values since the program started.
     static int beeps();
@@ -123,6 +132,8 @@ public:
     QLabel* Label4;
     QLabel* Label7;
     QLabel* lblcontinue;
+    // Why the page's boxes are read-only, when some are (hidden otherwise).
+    QLabel* lblreadonly;
     QPushButton* Command1;
     QPushButton* Command2;
     QPushButton* Command3;
@@ -141,9 +152,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The version of the lab number's results as the window last read or saved
-    // them: what an approval opened from here approves.
-    QByteArray resultsSeen_;
+    // What the window shows of the lab number, as it read it and as its saves
+    // stored since: what its saves compare with, and what an approval opened from
+    // here approves.
+    ShownLabNumber shown_;
     // The entry control (Text1, Text2, Combo1, zvDate1, edt) a widget belongs to.
     QWidget* entryControlOf(QWidget* w) const;
     // Runs the focus events once a focus change has settled (a refused check puts
@@ -162,6 +174,8 @@ private:
     bool validateCombo1(QComboBox* box);
     void dateLostFocus(zvDate* picker);
     void commentsOfText(int field);
+    // True, once said, when the field is read-only to the user.
+    bool refuseLocked(const TESTCAPS& f);
     // Runs the check of the entry control with the focus, as leaving it would:
     // false when it refused (a command then does nothing).
     bool validateFocusedField();
@@ -178,6 +192,8 @@ private:
     bool saveAndNext(bool closeOnLastPage = true);
     void printReport(bool preview);
     void relabelCommands();
+    // Marks read-only the fields the user may not change and says why.
+    void lockFields();
     void closeWithoutSaving();
 
     std::vector<int> pageFields_;

@@ -9,9 +9,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <algorithm>
 
 #include "FRMFORTABLE.h"
 #include "Formulas.h"
+#include "PrintedResults.h"
 #include "ResultImages.h"
 #include "ResultSave.h"
 #include "ResultServices.h"
@@ -59,38 +61,33 @@ void removeFile(const QString& path) {
 // --- saving -------------------------------------------------------------------
 
 void performtest::recomputeFormula(TESTCAPS& f) {
-    if (f.typ != QLatin1String("T") || f.FORMULA.trimmed().isEmpty()) return;
-    if (f.formulaTypedOver) return;
-    // A formula none of whose tests has a value yet is left as it stands.
-    bool anyValue = false;
-    for (const QString& code : f.parsedFormula.testCodes())
-        if (!GetFieldValue(capscoll, code).trimmed().isEmpty()) anyValue = true;
-    if (!anyValue) return;
-    const FormulaOutcome computed = workFormula(f);
-    const QString value = computed.value;
-    if (value != f.CURRVAL) dirty_ = true;
-    f.CURRVAL = value;
-    f.tval = value;
-    f.ISPERF = value.trimmed().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    FormulaOutcome computed;
+    const QString before = f.CURRVAL;
+    if (!KeepFormulaInStep(
+            f, [this](const QString& code) { return GetFieldValue(capscoll, code); }, &computed))
+        return;
+    if (f.CURRVAL != before) dirty_ = true;
     if (auto* box = qobject_cast<QLineEdit*>(f.CURRENTCONTROL.data())) {
-        box->setText(value);
+        box->setText(f.CURRVAL);
         markValue(box, f);
     }
     showFormulaNote(f, computed);
 }
 
 std::vector<int> performtest::fieldsToSave() {
-    std::vector<int> numbers = pageFields_;
-    QSet<QString> codes;
+    // A field shown read-only is not the user's to store.
+    std::vector<int> numbers;
     for (int n : pageFields_)
-        if (TESTCAPS* f = field(n)) codes.insert(f->FLDNAME.trimmed().toUpper());
+        if (TESTCAPS* f = field(n); f && !f->locked) numbers.push_back(n);
+    QSet<QString> codes;
+    for (int n : numbers) codes.insert(field(n)->FLDNAME.trimmed().toUpper());
     // The page's formulas first, in layout order, then those of other pages that
     // read a test of this page.
     for (int pass = 0; pass < 2; ++pass)
-        for (int n : pageFields_)
-            if (TESTCAPS* f = field(n)) recomputeFormula(*f);
+        for (int n : numbers) recomputeFormula(*field(n));
     for (int n = 1; n <= int(capscoll.size()); ++n) {
         TESTCAPS& f = *capscoll[size_t(n - 1)];
+        if (f.locked) continue;
         if (std::find(pageFields_.begin(), pageFields_.end(), n) != pageFields_.end()) continue;
         bool reads = false;
         for (const QString& code : f.parsedFormula.testCodes())
@@ -108,28 +105,53 @@ bool performtest::mayWithdrawApproval(const std::vector<int>& numbers, ApprovalA
     // Another user's approval refuses the save whole; the question is only for
     // results the approver (or a head's approver) would see changed.
     if (ApprovedByAnotherUser(labno, core::SharedConnection())) return true;
-    std::vector<const TESTCAPS*> written;
-    for (int n : numbers)
-        if (const TESTCAPS* f = field(n)) written.push_back(f);
     const ApprovalAtStake stake =
-        ApprovalChangedResultsWithdraw(labno, written, core::SharedConnection());
+        WhatTheSaveWithdraws(labno, capscoll, numbers, info, shown_, core::SharedConnection());
     agreed = stake;
     if (stake.empty()) return true;
     return ui::msgBox(WithdrawalQuestion(stake), ui::YesNo + ui::Question + ui::DefaultButton2) ==
            ui::Yes;
 }
 
+bool performtest::mayChangePrinted(const std::vector<int>& numbers, bool& agreed,
+                                   bool saveFoundOne) {
+    if (agreed) return true;
+    std::vector<const TESTCAPS*> written;
+    for (int n : numbers)
+        if (const TESTCAPS* f = field(n)) written.push_back(f);
+    PrintedChange change = PrintedResultsChanged(written, core::SharedConnection());
+    // The save saw one under the door: it is asked about whatever this read says.
+    if (!change.any() && saveFoundOne) change.labnos << labno.trimmed();
+    if (!change.any()) return true;
+    // Printed since the page was read, for a user who may not change it: nothing to ask.
+    if (!ChkEditRights(true)) {
+        ui::msgBox(QString::fromLatin1(kPrintedSinceReadText), ui::OkOnly + ui::Exclamation);
+        return false;
+    }
+    if (ui::msgBox(PrintedChangeQuestion(change), ui::YesNo + ui::Question + ui::DefaultButton2) !=
+        ui::Yes)
+        return false;
+    agreed = true;
+    return true;
+}
+
 bool performtest::savedata() {
     if (!isAllowSaveData) return true;
     const std::vector<int> numbers = fieldsToSave();
-    SaveOutcome outcome;
+    SaveOutcome outcome = SaveOutcome::Saved;
     try {
-        // The question again when an approval was given after it was answered.
+        // The questions again when an approval was given, or the report printed,
+        // after they were answered.
+        bool printedAgreed = false;
         do {
             ApprovalAtStake agreed;
+            if (!mayChangePrinted(numbers, printedAgreed, outcome == SaveOutcome::PrintedNotAgreed))
+                return false;
             if (!mayWithdrawApproval(numbers, agreed)) return false;
-            outcome = SaveLabResults(labno, capscoll, numbers, info, nullptr, &agreed);
-        } while (outcome == SaveOutcome::ApprovalNotAgreed);
+            outcome = SaveLabResults(labno, capscoll, numbers, info, shown_, nullptr, &agreed,
+                                     printedAgreed);
+        } while (outcome == SaveOutcome::ApprovalNotAgreed ||
+                 outcome == SaveOutcome::PrintedNotAgreed);
     } catch (const base::Error& e) {
         if (core::ShownAsLostCommitOutcome(e, QStringLiteral("performtest.savedata"))) return false;
         ui::msgBox(QStringLiteral("The results of this page could not be saved: ") +
@@ -137,6 +159,10 @@ bool performtest::savedata() {
                        QStringLiteral("\nNothing of the page was stored; its values are still on "
                                       "the screen."),
                    ui::OkOnly + ui::Critical);
+        return false;
+    }
+    if (outcome == SaveOutcome::PrintedNotAllowed) {
+        ui::msgBox(QString::fromLatin1(kPrintedSinceReadText), ui::OkOnly + ui::Exclamation);
         return false;
     }
     if (outcome == SaveOutcome::ApprovedByAnother) {
@@ -157,9 +183,25 @@ bool performtest::savedata() {
         isAllowSaveData = false;
         return false;
     }
-    rememberStoredValues(numbers);
+    // What the save stored joins the values offered again; what it left is not stored.
+    std::vector<int> stored;
+    for (int n : numbers)
+        if (std::find(shown_.leftFields.begin(), shown_.leftFields.end(), n) ==
+            shown_.leftFields.end())
+            stored.push_back(n);
+    rememberStoredValues(stored);
+    if (shown_.leftAny()) {
+        // What another desk stored since the page read it stays; the page shows it,
+        // and says what of the user's typing that cost.
+        QStringList names;
+        for (int n : shown_.leftFields)
+            if (const TESTCAPS* f = field(n)) names << f->caption.trimmed();
+        names << shown_.leftParts;
+        ui::msgBox(LeftAtAnotherDeskText(labno, names), ui::OkOnly + ui::Exclamation);
+        reloadResults();
+        return false;
+    }
     dirty_ = false;
-    resultsSeen_ = core::ReadResultsVersion(labno, core::SharedConnection());
     return true;
 }
 
@@ -481,6 +523,12 @@ void performtest::F5_Key() {
                    ui::OkOnly + ui::Exclamation);
 }
 
+void performtest::showChangedResults() {
+    if (!hasUnsavedChanges() &&
+        core::ReadResultsVersion(labno, core::SharedConnection()) != shown_.page.version())
+        reloadResults();
+}
+
 void performtest::F9_Key() {
     // The scheme as stored now: the manager may have changed it at another
     // workstation since this one started.
@@ -512,20 +560,19 @@ void performtest::F9_Key() {
             return;
         }
         if (resultServices().openCompleteApproval) {
-            resultServices().openCompleteApproval(labno, resultsSeen_);
+            resultServices().openCompleteApproval(labno, shown_.page.version());
             // Results another desk changed meanwhile refused the approval: the page
             // shows them as they are now, unless the user has typed on it.
-            if (!hasUnsavedChanges() &&
-                core::ReadResultsVersion(labno, core::SharedConnection()) != resultsSeen_)
-                reloadResults();
+            showChangedResults();
         } else {
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
         }
     }
     if (scheme.headWise) {
-        if (resultServices().openHeadApproval)
-            resultServices().openHeadApproval(labno);
-        else
+        if (resultServices().openHeadApproval) {
+            resultServices().openHeadApproval(labno, shown_.page);
+            showChangedResults();
+        } else
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
     }
 }

@@ -13,6 +13,7 @@
 #include "FieldColours.h"
 #include "Formulas.h"
 #include "NormalRange.h"
+#include "NumericEntry.h"
 #include "ResultEntryTexts.h"
 #include "ResultImages.h"
 #include "ResultServices.h"
@@ -120,8 +121,17 @@ bool performtest::validateText1(QLineEdit* box) {
     TESTCAPS* f = field(tagOf(box));
     if (!f) return true;
     SetTextColour(box, kBlack);
-    const QString text = box->text();
-    if (text != f->CURRVAL) dirty_ = true;
+    if (box->isReadOnly()) return true;
+    QString text = box->text();
+    if (text != f->CURRVAL) {
+        // A numeric test takes a number: a decimal comma becomes the point, a
+        // mistyped number is refused and a word is asked about.
+        const std::optional<QString> accepted = AcceptTypedResult(*f, text);
+        if (!accepted) return false;
+        if (*accepted != text) box->setText(*accepted);
+        text = *accepted;
+        dirty_ = true;
+    }
     f->CURRVAL = text;
     f->ISPERF = text.trimmed().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
     if (!f->FORMULA.trimmed().isEmpty()) {
@@ -217,7 +227,7 @@ bool performtest::validateFocusedField() {
 
 void performtest::commentsOfText(int number) {
     TESTCAPS* f = field(number);
-    if (!f) return;
+    if (!f || refuseLocked(*f)) return;
     const QString edited =
         EditRichText(f->comments, QStringLiteral("COMMENTS"), f->detailTexts(), f->FLDNAME, this);
     if (edited != f->comments) dirty_ = true;
@@ -241,7 +251,7 @@ void performtest::IMGPREV_Click(int number) {
 
 void performtest::tname_DblClick(int number) {
     TESTCAPS* f = field(number);
-    if (!f || f->typ != QLatin1String("S")) return;
+    if (!f || f->typ != QLatin1String("S") || refuseLocked(*f)) return;
     const bool notPerformed = f->ISPERF.trimmed().toUpper() == QLatin1String("N");
     const QString question = notPerformed ? QStringLiteral("Do you want to perform this test?")
                                           : QStringLiteral("Do you want to unperform this test?");
@@ -278,9 +288,15 @@ void performtest::rememberStoredValues(const std::vector<int>& numbers) {
 
 void performtest::fg1_DblClick() {
     // The note above the values is no value.
-    if (!lastText1_ || fg1->row() < 2) return;
+    if (!lastText1_ || fg1->row() < 2 || lastText1_->isReadOnly()) return;
     lastText1_->setText(fg1->text());
     lastText1_->setFocus();
+}
+
+bool performtest::refuseLocked(const TESTCAPS& f) {
+    if (!f.locked) return false;
+    ui::msgBox(lblreadonly->text(), ui::OkOnly + ui::Information);
+    return true;
 }
 
 bool performtest::eventFilter(QObject* watched, QEvent* event) {

@@ -148,6 +148,8 @@ void performtest::loaddatai(int index) {
                                                 : QStringLiteral("&Edit"));
         edit->setAutoDefault(false);
         edit->installEventFilter(this);
+        // A result the user may not change opens no editor; an image still shows.
+        edit->setEnabled(!r->locked);
         const int n = index;
         connect(edit, &QPushButton::clicked, this,
                 [this, n] { ui::guarded(this, [&] { edt_Click(n); }); });
@@ -208,6 +210,14 @@ void performtest::loaddatai(int index) {
             connect(picker->box(b), &QLineEdit::textChanged, picker,
                     [picker] { picker->setProperty("untouched", false); });
         entry = picker;
+    }
+    if (entry && r->locked) {
+        // Shown as stored, not taken: the page says why.
+        if (auto* box = qobject_cast<QLineEdit*>(entry))
+            box->setReadOnly(true);
+        else
+            entry->setEnabled(false);
+        entry->setToolTip(lblreadonly->text());
     }
     if (entry) {
         entry->show();

@@ -28,9 +28,10 @@ void RegisterApprovalMenuActions() {
         screen.resultsSeen = resultsSeen;
         screen.exec();
     };
-    s.openHeadApproval = [](const QString& labno) {
+    s.openHeadApproval = [](const QString& labno, const core::ResultPage& seen) {
         approval::frmapprovaldetail screen(QApplication::activeWindow());
         screen.labno = labno;
+        screen.seen = seen;
         screen.exec();
     };
 }

@@ -41,7 +41,7 @@ void RegisterBookingRegisterMenuActions() {
     s.approve = [](const QString& labno, const QString& user) {
         approval::ApproveFromRegister(labno, user);
     };
-    s.withdraw = [](const QString& labno) { approval::WithdrawFromRegister(labno); };
+    s.withdraw = [](const QString& labno) { return approval::WithdrawFromRegister(labno); };
 
     MDIForm1::registerMenuAction(QStringLiteral("mnutest"),
                                  [](MDIForm1*) { booking::frmSrchpat::openShared(); });

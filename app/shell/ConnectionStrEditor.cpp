@@ -198,6 +198,9 @@ void ConnectionStrEditor::chooseType() {
     const QString type = typeWord();
     fraAccess->setVisible(type == QLatin1String("ACCESS"));
     fraSQL->setVisible(type == QLatin1String("SQL") || type == QLatin1String("MYSQL"));
+    // The server's boxes serve both servers; the frame says which one they name.
+    fraSQL->setTitle(type == QLatin1String("MYSQL") ? QStringLiteral("MySQL Settings")
+                                                    : QStringLiteral("Sql Server Settings"));
     fraOracle->setVisible(type == QLatin1String("ORACLE"));
     int entry = 0;
     if (type == QLatin1String("SQL")) {

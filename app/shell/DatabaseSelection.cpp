@@ -157,14 +157,37 @@ void OpenDatabase(db::Connection& conn, const QString& connectionString,
     conn.openOdbc(connectionString, DialectOf(databaseType));
 }
 
+bool IsLoginRefused(const base::Error& e) {
+    const auto* db = dynamic_cast<const db::DbError*>(&e);
+    if (!db) return false;
+    // 28000 is the standard's "invalid authorization"; MariaDB's own number for a
+    // refused user or password is 1045.
+    return db->sqlState() == QLatin1String("28000") || db->nativeCode() == 1045;
+}
+
+QString LoginRefusedMessage(const QString& connectionFile, const QString& user) {
+    return QStringLiteral("No connection can be made based on entry in ") + connectionFile +
+           QStringLiteral(": the server refused the database user \"") + user +
+           QStringLiteral(
+               "\" with the password this workstation holds (access denied).\n\n"
+               "The password of the database user goes in ") +
+           InstallationConfig::fileName() +
+           QStringLiteral(
+               ", written in clear as the line\n    databasePassword=...\nand the "
+               "program seals it there at its next start. The user is the third "
+               "field of ") +
+           connectionFile + QStringLiteral(" (the User Name of Connection String Settings).");
+}
+
 bool ConnectFromLabConnFile(const QString& fileName) {
     auto& app = core::app();
-    const QString path = base::ProgramFolder::path() + QLatin1Char('\\') + fileName;
+    // The file as it is named on this system, in its own letter case.
+    const QString path = base::ProgramFolder::file(fileName);
     if (!base::ProgramFolder::exists(fileName)) {
         ui::msgBox(path, ui::OkOnly, QStringLiteral("File not found !"));
         return false;
     }
-    QFile f(base::ProgramFolder::file(fileName));
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw base::Error(53, QStringLiteral("File not found: %1").arg(path),
                           QStringLiteral("ConnectFromLabConnFile"));
@@ -191,8 +214,10 @@ bool ConnectFromLabConnFile(const QString& fileName) {
         return true;
     } catch (const base::Error& e) {
         core::LogError(QString(), false, 1, &e);
-        ui::msgBox(QStringLiteral("No connection can be made based on entry in LABCONN.txt ") +
-                   e.description());
+        ui::msgBox(IsLoginRefused(e) ? LoginRefusedMessage(path, user)
+                                     : QStringLiteral("No connection can be made based on entry "
+                                                      "in ") +
+                                           path + QLatin1Char(' ') + e.description());
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "platform/base/Error.h"
 #include "platform/db/Connection.h"
 
 namespace shell {
@@ -20,8 +21,14 @@ void OpenDatabase(db::Connection& conn, const QString& connectionString,
                   const QString& databaseType);
 
 // Connects the shared connection from a connection file of the program folder
-// (LabConn.txt). False after the failure has been shown.
+// (LabConn.txt). False after the failure has been shown; a login the server refused
+// is told with where the database user and its password go (LoginRefusedMessage).
 bool ConnectFromLabConnFile(const QString& fileName);
+// Whether the server refused the login (a wrong user or password).
+bool IsLoginRefused(const base::Error& e);
+// The refused login of `user` from the connection file `connectionFile` (its path
+// on this system): where the password goes (Corvantis.conf) and where the user.
+QString LoginRefusedMessage(const QString& connectionFile, const QString& user);
 
 // Reads the login of the data source from QVINFO through the bootstrap login:
 // "user~password"; the local file's path when the data source cannot be opened;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/core/InstallationFile.h"
 #include "platform/base/Error.h"
@@ -38,15 +39,29 @@ QString openValue(const QString& key, const QString& sealed) {
     }
 }
 
-void requireKey() {
+// The key the values of the file are sealed with. A file without it that holds
+// values in clear only is a new workstation's, where the administrator wrote the
+// database user's password (databasePassword=...) before its first start: its key
+// is made here, and prepare seals the values with it. A sealed value without its key is never read,
+// and no key is made beside it, which would leave it unreadable for good.
+void requireKey(const Values& values) {
     if (crypto::keyFileExists()) return;
+    const bool sealedValue = std::any_of(values.cbegin(), values.cend(),
+                                         [](const QString& v) { return crypto::isSealed(v); });
+    if (!sealedValue) {
+        crypto::createKeyFile();
+        return;
+    }
     throw base::Error(53,
                       QStringLiteral("The installation key ") + crypto::keyFilePath() +
                           QStringLiteral(" is missing, so the sealed values of ") +
                           InstallationConfig::fileName() +
                           QStringLiteral(" cannot be read. Put back this installation's key "
                                          "file; the program does not go on with built-in "
-                                         "values."),
+                                         "values. (A new workstation's ") +
+                          InstallationConfig::fileName() +
+                          QStringLiteral(" holds its values in clear, such as "
+                                         "databasePassword=..., and no sealed one.)"),
                       kSource);
 }
 
@@ -87,8 +102,8 @@ void InstallationConfig::prepare() {
         core::WriteInstallationFile(values);
         return;
     }
-    requireKey();
     Values values = core::ReadInstallationFile();
+    requireKey(values);
     bool rewrite = (QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                 QFileDevice::ReadOther | QFileDevice::WriteOther));
     for (const Entry& e : kEntries) {

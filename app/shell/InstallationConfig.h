@@ -12,15 +12,18 @@ namespace shell {
 //
 // A value that does not open (the key lost, replaced or from another
 // installation) is an error that names the value and both files: the program
-// never goes on with a built-in value in its place. The starting values are
-// written only for a new installation, one with neither Corvantis.conf nor a key.
+// never goes on with a built-in value in its place. The key is made only for a
+// file that holds no sealed value: a new installation, or a new workstation whose
+// Corvantis.conf was written by hand with values in clear.
 class InstallationConfig {
 public:
     // Brings the installation's files in order before anything reads them: a new
     // installation gets its key and Corvantis.conf with the starting values; a
-    // value an administrator wrote in clear is sealed in place; a file others may
-    // read is rewritten 0600. Raises error 53 when Corvantis.conf is there without
-    // its key, error 5 when a value does not open, 75 when a file cannot be read.
+    // value an administrator wrote in clear is sealed in place (with a key made for
+    // it when the file holds nothing sealed yet); a missing value gets its starting
+    // one; a file others may read is rewritten 0600. Raises error 53 when a sealed
+    // value is there without its key, error 5 when a value does not open, 75 when a
+    // file cannot be read.
     static void prepare();
 
     static QString bootstrapLogin();

@@ -142,7 +142,7 @@ bool chooseDatabase() {
         if (base::ProgramFolder::exists(QStringLiteral("LabConn.txt"))) {
             if (ConnectFromLabConnFile(QStringLiteral("LabConn.txt"))) return true;
             ui::msgBox(QStringLiteral("No connection can be made on the basis of the ") +
-                       base::ProgramFolder::path() + QStringLiteral("\\LabConn.txt"));
+                       base::ProgramFolder::file(QStringLiteral("LabConn.txt")));
             return false;
         }
         bool sizeChecks = true;

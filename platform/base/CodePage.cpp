@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <memory>
+#include <string>
 
 namespace base {
 
@@ -157,6 +158,33 @@ void CodePage::appendEncoded1252(QStringView text, std::string& out, char replac
         *o++ = b < 0 ? replacement : static_cast<char>(b);
     }
     out.resize(static_cast<size_t>(o - out.data()));
+}
+
+void CodePage::appendHtml(QStringView text, std::string& out) {
+    const qsizetype n = text.size();
+    const char16_t* u = text.utf16();
+    out.reserve(out.size() + static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            c = QChar::surrogateToUcs4(u[i], u[i + 1]);
+            ++i;
+        } else if (QChar::isSurrogate(c))
+            c = 0xFFFD;  // half a pair is no character: the replacement character shows it
+        out += "&#";
+        out += std::to_string(static_cast<unsigned>(c));
+        out += ';';
+    }
+}
+
+QByteArray CodePage::htmlBytes(QStringView text) {
+    std::string out;
+    appendHtml(text, out);
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 QByteArray CodePage::encode1252Text(QStringView text, char replacement) {

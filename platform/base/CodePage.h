@@ -29,6 +29,15 @@ public:
     // The same, appended to `out`: writers that build their output in one buffer
     // encode without a copy per text.
     static void appendEncoded1252(QStringView text, std::string& out, char replacement = '?');
+
+    // HTML text as the bytes of every HTML file the program writes: ASCII as it
+    // stands and every other character as a decimal character reference ("&#321;"
+    // for a capital L with stroke, "&#211;" for a capital O with acute). A file
+    // without a declared charset is read by some readers as 1252 and by others
+    // (the word processor among them) as UTF-8; ASCII bytes read alike in both,
+    // and so in the 1252 page the files are written in.
+    static void appendHtml(QStringView text, std::string& out);
+    static QByteArray htmlBytes(QStringView text);
 };
 
 }  // namespace base

@@ -109,8 +109,12 @@ TEST_P(BooksBalance, AThousandStepsOfBookingsPaymentsAndDeletionsKeepTheBooksBal
             p.payMode = modes[uniform(0, 3)];
             p.chequeNo = "CHQ";
             p.date = e.day.addDays(uniform(0, 19) == 0 ? -2 : uniform(0, 5));
-            core::Notices notices;
-            SaveBalancePayment(p, notices);
+            if (p.date < e.day) {
+                saveBackdated(p, p.date);
+            } else {
+                core::Notices notices;
+                SaveBalancePayment(p, notices);
+            }
             e.payments[p.receiptNo] = {p.amount, p.date};
         } else if (kind < 95) {
             ASSERT_TRUE(booking::DeleteLabNo(some));

@@ -15,10 +15,13 @@
 #include "app/accounts/frmbalancepayment.h"
 #include "app/accounts/frmpayments.h"
 #include "app/booking/LabCancellation.h"
+#include "app/core/Statements.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwinView.h"
+#include "app/receipts/BalancePaymentReceipt.h"
+#include "app/receipts/TextReceipts.h"
 #include "app/receipts/frmcrybalancepaymentreceipt.h"
 #include "app/shell/AccountsMenus.h"
 #include "app/shell/MDIForm1.h"
@@ -379,10 +382,7 @@ TEST_P(PaymentScreens, ThePaymentFormProposesAndRefusesAnIssuedReceipt) {
 
 TEST_P(PaymentScreens, ClearWasteDataNamesWhatItRemovesAndAsksAgain) {
     const QString labNo = book(1000, 300);
-    core::Notices notices;
-    BalancePayment early = payment(labNo, "R-00000050", 100);
-    early.date = base::DateTime::fromParts(2023, 12, 13);
-    SaveBalancePayment(early, notices);
+    saveBackdated(payment(labNo, "R-00000050", 100), base::DateTime::fromParts(2023, 12, 13));
     const QString question =
         "1 payment vouchers (2 rows of the accounts) and 1 rows of the payment register will be "
         "removed. Do you want to go on?";
@@ -460,6 +460,44 @@ TEST_P(PaymentScreens, APaymentOntoABookingCancelledMeanwhileIsRefused) {
     EXPECT_TRUE(s->Picture3->isVisible()) << "the entry stays as typed";
     EXPECT_EQ(lab.number("select count(*) from payment"), paymentsBefore);
     EXPECT_EQ(lab.number("select count(*) from accounts"), vouchersBefore);
+}
+
+// Balance Payments refuses a payment dated before its booking before it asks
+// anything else; and a later payment's receipt printed again after the booking's
+// cancellation shows what was paid that day and that it was given back, though the
+// cancellation brought its voucher to nought.
+TEST_P(PaymentScreens, APaymentKeepsToItsBookingsDaysAndItsReprintToWhatWasPaid) {
+    const QString owing = book(1000, 300);
+    auto* s = showingBalance(owing, "700.00");
+    ASSERT_TRUE(s);
+    s->zvDate4->setValue(kDay.addDays(-5));
+    type(s->tamt->textBox(), "800");
+    prompts.expectMessage(
+        "The payment cannot be dated before the booking (15/Dec/2023). Nothing was saved.");
+    click(s->cmdsave);
+    EXPECT_TRUE(s->Picture3->isVisible()) << "the entry stays as typed";
+    EXPECT_EQ(lab.number("select count(*) from accounts where tc = 'PP'"), 0);
+
+    core::Notices notices;
+    SaveBalancePayment(payment(owing, "R-00000011", 200), notices);
+    ASSERT_TRUE(booking::CancelLabBooking(owing, QStringLiteral("wrong patient")));
+    ASSERT_EQ(lab.number("select amt from accounts where rectno = 'R-00000011' and drcr = 'D'"), 0);
+    const QString refunded = "Refunded on " + core::ServerNow().format("dd/MMM/yyyy") +
+                             ", when lab no. " + owing + " was cancelled.";
+    receipts::PrintDraftPaymentReceipt("R-00000011", "R-00000011", 0);
+    const QString printed = printedReceipt();
+    EXPECT_TRUE(printed.contains("200.00/-")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(refunded)) << printed.toStdString();
+    const receipts::BalancePaymentReceipt windows =
+        receipts::BuildBalancePaymentReceipt("R-00000011", "R-00000011", QString());
+    ASSERT_TRUE(windows.report);
+    QStringList texts;
+    for (const auto& v : windows.report->layout().dumpPage(0))
+        texts << v.toObject().value("text").toString();
+    const QString page = texts.join('|');
+    EXPECT_TRUE(page.contains("200.00/-")) << page.toStdString();
+    EXPECT_TRUE(page.contains(refunded)) << page.toStdString();
+    EXPECT_TRUE(page.contains("16/Dec/2023")) << "the day it was paid";
 }
 
 // The payment register's entry: a proposal another desk took is proposed anew when

@@ -52,6 +52,20 @@ protected:
         return p;
     }
 
+    // Saves the payment dated `day` though it lies before its booking's, as an older
+    // program stored such payments (the save takes none now): saved on the booking's
+    // day, then its voucher and register row dated back.
+    void saveBackdated(accounts::BalancePayment p, const base::DateTime& day) {
+        p.date = core::ToDate(
+                     lab.conn->query("select tdate from labm where labno = ?", {p.labNo}).value(0))
+                     .datePart();
+        core::Notices notices;
+        accounts::SaveBalancePayment(p, notices);
+        lab.conn->execute("update accounts set vdate = ? where rectno = ? and tc = 'PP'",
+                          {day, p.receiptNo});
+        lab.conn->execute("update payment set bdate = ? where rectno = ?", {day, p.receiptNo});
+    }
+
     // The message of a refused or failed save; "" when it saved.
     QString refusalOf(const accounts::BalancePayment& p) {
         core::Notices notices;

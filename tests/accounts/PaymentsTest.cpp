@@ -5,6 +5,7 @@
 #include "PaymentsFixture.h"
 #include "app/accounts/PaymentPurge.h"
 #include "app/accounts/ReceiptNumbers.h"
+#include "app/core/Statements.h"
 #include "booking/KilledSave.h"
 
 using namespace accounts;
@@ -57,6 +58,44 @@ TEST_P(Payments, ABalancePaymentPostsItsPairAndRegisterRowInEveryMode) {
     }
     EXPECT_NEAR(BalanceDue(labNo), 300, 1e-9);
     EXPECT_NEAR(AmountPaidForLab(labNo, 0), 700, 1e-9);
+}
+
+// A payment is dated from its booking's day to today, whoever hands it over: dated
+// before the booking, a collection report of the days before would hold money for
+// a booking that did not exist yet.
+TEST_P(Payments, APaymentIsDatedFromItsBookingsDayToToday) {
+    const QString labNo = book(1000, 0);  // booked 15/12/2023 at 10:30
+    const base::DateTime today = core::ServerNow().datePart();
+    struct Case {
+        const char* name;
+        base::DateTime paidOn;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"the day before the booking", base::DateTime::fromParts(2023, 12, 14, 18, 0),
+         "The payment cannot be dated before the booking (15/Dec/2023). Nothing was saved."},
+        {"a day before, in another year", base::DateTime::fromParts(2022, 12, 25),
+         "The payment cannot be dated before the booking (15/Dec/2023). Nothing was saved."},
+        {"tomorrow", today.addDays(1),
+         "The payment cannot be dated after today. Nothing was saved."},
+        {"the booking's day, before its hour", base::DateTime::fromParts(2023, 12, 15, 8, 0), {}},
+        {"today", today, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const paymentstest::Books before = books();
+        BalancePayment p = payment(labNo, QString("R-%1").arg(++n + 20, 8, 10, QChar('0')), 10);
+        p.date = c.paidOn;
+        EXPECT_EQ(refusalOf(p), c.refusal);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(books(), before);
+        }
+    }
+    EXPECT_EQ(lab.number("select count(*) from accounts where refno = ? and tc = 'PP' and "
+                         "drcr = 'C'",
+                         {labNo}),
+              2);
 }
 
 TEST_P(Payments, AReceiptNumberInUseIsRefusedUnlessItIsThisLabsOwnPayment) {
@@ -237,9 +276,7 @@ TEST_P(Payments, ClearWasteDataRemovesStrayPaymentsWithTheirRegisterRows) {
     const QString gone = book(800, 800);
     core::Notices notices;
     // Dated the day before the booking, and on the booking day itself at 0:00.
-    BalancePayment early = payment(kept, "R-00000050", 100);
-    early.date = base::DateTime::fromParts(2023, 12, 14, 18, 0);
-    SaveBalancePayment(early, notices);
+    saveBackdated(payment(kept, "R-00000050", 100), base::DateTime::fromParts(2023, 12, 14, 18, 0));
     BalancePayment onTheDay = payment(kept, "R-00000051", 100);
     onTheDay.date = base::DateTime::fromParts(2023, 12, 15, 0, 0);
     SaveBalancePayment(onTheDay, notices);

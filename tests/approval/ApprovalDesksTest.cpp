@@ -110,7 +110,9 @@ protected:
         results::LabNumberResults r;
         std::vector<int> all;
         db::Connection* conn;
-        SaveOutcome save() { return results::SaveLabResults("LB1", r.fields, all, r.info, conn); }
+        SaveOutcome save() {
+            return results::SaveLabResults("LB1", r.fields, all, r.info, r.shown, conn);
+        }
     };
     Page haemoglobin(const QString& value, db::Connection* desk = nullptr) {
         if (!desk) desk = lab.conn.get();
@@ -123,11 +125,12 @@ protected:
     SaveOutcome saveHaemoglobin(const QString& value) { return haemoglobin(value).save(); }
     // Runs `meanwhile` when `desk` sends its first statement that starts so.
     void whenSent(db::Connection& desk, const QString& start, Meanwhile& meanwhile) {
-        desk.setStatementObserver([&desk, start, &meanwhile](const QString& sql, const db::Params&) {
-            if (meanwhile.started() || !sql.startsWith(start, Qt::CaseInsensitive)) return;
-            desk.setStatementObserver({});
-            meanwhile.start();
-        });
+        desk.setStatementObserver(
+            [&desk, start, &meanwhile](const QString& sql, const db::Params&) {
+                if (meanwhile.started() || !sql.startsWith(start, Qt::CaseInsensitive)) return;
+                desk.setStatementObserver({});
+                meanwhile.start();
+            });
     }
     QStringList approvals() {
         return column("select ApprovalUser, Status from Lab_Approval_Selection_Details");
@@ -203,7 +206,7 @@ TEST_P(ApprovalDesks, AnApprovalWaitsForAResultSaveInFlightAndRefusesChangedResu
     const core::ResultsVersion seen = core::ReadResultsVersion("LB1", *other);
     Meanwhile approve(lab, *other,
                       [&] { approval::ApproveCompleteReport("LB1", "chief", other.get(), &seen); });
-    whenSent(*lab.conn, "update LABM set Imageno", approve);
+    whenSent(*lab.conn, "update LABM set isuploaded", approve);
     EXPECT_EQ(saveHaemoglobin("14"), SaveOutcome::Saved);
     ASSERT_TRUE(approve.started());
     EXPECT_EQ(refusalOf(approve.finish()), BookingRefusal::ResultsChanged);
@@ -235,8 +238,9 @@ TEST_P(ApprovalDesks, TheSecondOfTwoApproversIsToldWhoApproved) {
     window.Form_Load();
     ASSERT_TRUE(window.cmdapprove->isEnabled());
     approval::ApproveCompleteReport("LB1", "chief", other.get());
-    prompts.expectMessage("Report is Already Approved. It was approved by CHIEF; your approval "
-                          "was not stored.");
+    prompts.expectMessage(
+        "Report is Already Approved. It was approved by CHIEF; your approval "
+        "was not stored.");
     window.cmdapprove_Click();
     EXPECT_FALSE(window.cmdapprove->isEnabled());
     EXPECT_EQ(window.lbwarn->text(), approval::kAlreadyApproved);
@@ -256,8 +260,9 @@ TEST_P(ApprovalDesks, ResultsChangedSinceTheWindowReadThemAreNotApproved) {
         ASSERT_EQ(saveHaemoglobin("15"), SaveOutcome::Saved);
         loginAs(was);
     }
-    prompts.expectMessage("The results of lab no LB1 were changed since they were shown. Nothing "
-                          "was stored: look at them again.");
+    prompts.expectMessage(
+        "The results of lab no LB1 were changed since they were shown. Nothing "
+        "was stored: look at them again.");
     window.cmdapprove_Click();
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(approvals(), QStringList());
@@ -272,8 +277,9 @@ TEST_P(ApprovalDesks, ResultEntryShowsTheChangedResultsAgain) {
     onWindow("performtest", [&](QWidget* w) {
         onWindow("frmLabApprovalDetail", [&](QWidget* d) {
             ASSERT_EQ(haemoglobin("15", other.get()).save(), SaveOutcome::Saved);
-            prompts.expectMessage("The results of lab no LB1 were changed since they were "
-                                  "shown. Nothing was stored: look at them again.");
+            prompts.expectMessage(
+                "The results of lab no LB1 were changed since they were "
+                "shown. Nothing was stored: look at them again.");
             click(d, "cmdapprove");
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
@@ -299,8 +305,9 @@ TEST_P(ApprovalDesks, ACancelledOrDeletedLabNumberIsNotApproved) {
         ADD_FAILURE() << "a deleted lab number was approved";
     } catch (const core::BookingRefused& r) {
         EXPECT_EQ(r.why(), BookingRefusal::Deleted);
-        EXPECT_EQ(r.description(), "Lab no LB1 no longer exists: it was deleted at another "
-                                   "desk. Nothing was stored.");
+        EXPECT_EQ(r.description(),
+                  "Lab no LB1 no longer exists: it was deleted at another "
+                  "desk. Nothing was stored.");
     }
     EXPECT_EQ(approvals(), QStringList());
 

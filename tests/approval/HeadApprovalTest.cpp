@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ApprovalFixture.h"
+#include "app/approval/ApprovalControls.h"
 #include "app/approval/ApprovalRecords.h"
 #include "app/approval/frmapprovaldetail.h"
 #include "app/approval/frmdepartmentapproval.h"
@@ -151,11 +152,12 @@ TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
                                             "HAEM|Approval Not Reqired By Any User|ticked|-"}));
         clickCell(g, 1, frmapprovaldetail::Ticked);
         EXPECT_EQ(gridRows(g).at(0), "BIO|Approval Not Reqired By Any User|ticked|-");
-        prompts.expectMessage("Approval is Save");
+        // Nothing ticked is nothing approved, and said so.
+        prompts.expectMessage(approval::kNothingTicked);
         click(d, "cmdsave");
         click(d, "cmdcancel");
     });
-    results::resultServices().openHeadApproval("LB1");
+    results::resultServices().openHeadApproval("LB1", {});
     EXPECT_EQ(lab.number("select count(*) from Lab_Approval_Request"), 0);
     EXPECT_EQ(printed().first, false);
 
@@ -165,7 +167,7 @@ TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
         EXPECT_EQ(gridRows(g).at(1), "HAEM|Approval Not Reqired By Any User|ticked|dated");
         clickCell(g, 2, frmapprovaldetail::Ticked);
         EXPECT_EQ(gridRows(g).at(1), "HAEM|Approval Not Reqired By Any User|ticked|dated");
-        prompts.expectMessage("Approval is Save");
+        prompts.expectMessage(approval::kNothingTicked);
         click(d, "cmdsave");
         click(d, "cmdcancel");
     });

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "ApprovalFixture.h"
+#include "app/approval/ApprovalControls.h"
 #include "app/approval/frmpendingRequest.h"
 #include "controls/datepicker/zvDate.h"
 #include "support/LostCommitDesk.h"
@@ -206,8 +207,8 @@ TEST_P(PendingRequests, SaveWritesOnlyTheTicksTheUserChanged) {
                                              "where TestLibcode = 'MICRO'"));
     EXPECT_EQ(after[3], "LB2|HAEM|N|") << "unticked: pending, no date";
     EXPECT_TRUE(after[4].contains("08:00")) << "his untouched approval keeps its time";
-    // A second Save has nothing new to write.
-    prompts.expectMessage("Approval is Save");
+    // A second Save has nothing new to write, and says that nothing was approved.
+    prompts.expectMessage(approval::kNothingTicked);
     click(&s, "cmdsave");
     EXPECT_EQ(stored(), after);
 }

@@ -335,6 +335,12 @@ TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere)
          [this] { db.exec("delete from counter where name = 'PNO'"); },
          {"No counter definition for (PNO)."},
          true},
+        // A concession the totals kept from before a test was taken off.
+        {"concession above the bill",
+         [this] { db.setting("lbConc", "Y"); },
+         {"The net amount of this booking is -50.00: its concession is more than its bill. The "
+          "booking is not saved; lower the concession."},
+         true},
         {"refused charge",
          [this] {
              db.exec("insert into counter (name, value) values ('PNO', 'P00000001')");
@@ -358,6 +364,16 @@ TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere)
                 for (int col = 0; col < grid()->cols(); ++col) grid()->setTextMatrix(r, col, "");
         }
         if (std::string(k.name) == "letter in the charge") setText("texamt", "1x0");
+        if (std::string(k.name) == "concession above the bill") {
+            // 250 off CBC and GLU (300), then CBC taken off: 100 - 250 + 100 at home.
+            enter("tconcamt", "250");
+            grid()->setFocus();
+            grid()->setCurrent(1, 0);
+            settle();
+            prompts.expectMessage("Are You Sure You want to delete This Entry", ui::Yes);
+            press(Qt::Key_F6);
+            EXPECT_EQ(text("amttot"), "-50");
+        }
         // The database's refusal is told in the laboratory's words; its own is logged.
         if (k.messages.isEmpty())
             prompts.expectMessageContaining(

@@ -3,6 +3,7 @@
 #include "SaveFixture.h"
 #include "app/booking/LabCancellation.h"
 #include "app/booking/LabDeletion.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Indexes.h"
 #include "app/core/schema/ListIndexes.h"
 #include "support/QueryPlans.h"
@@ -288,6 +289,38 @@ TEST_P(Save, TheChecksBeforeTheSaveStopItWithTheirMessages) {
     prompts.expectMessage("PLEASE ENTER THE PATIENT LAB NO.");
     EXPECT_FALSE(save(noLabNo));
     EXPECT_EQ(lab.rows("patient"), 0);
+}
+
+// A concession more than the bill gives a net amount below nought, which would lower
+// the day's takings: the save refuses it whoever hands it over, the screen's save
+// before its transaction and the engine for any other caller, and nothing is stored.
+TEST_P(Save, ANetAmountBelowNoughtIsNeverStored) {
+    BookingEntry over = entry({"CBC", "GLU"});
+    over.fg1[0].discPerc = over.fg1[1].discPerc = "101";
+    over.fg1[0].discAmt = "151.50";
+    over.fg1[1].discAmt = "80.80";
+    over.amttot = "-2.30";
+    over.tamtPAID = "-2.30";
+    prompts.expectMessage(
+        "The net amount of this booking is -2.30: its concession is more than its bill. The "
+        "booking is not saved; lower the concession.");
+    EXPECT_FALSE(save(over));
+    EXPECT_EQ(over.amttot, "-2.30") << "the entry stays as typed";
+    BookingEntry nought = entry({"CBC"});
+    nought.fg1[0].discPerc = "100";
+    nought.fg1[0].discAmt = "150";
+    nought.amttot = nought.tamtPAID = "0";
+    EXPECT_TRUE(save(nought)) << "a concession of the whole bill leaves nought";
+    LabTestUpdateArgs a = booking({"GLU"}, "LB-0000002");
+    a.netAmount = -20.80;
+    try {
+        core::InTransaction(*lab.conn, [&] { LabTestUpdate(a, lab.conn.get()); });
+        ADD_FAILURE() << "the engine stored a net amount below nought";
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number(), saveerr::NegativeNet);
+    }
+    EXPECT_EQ(lab.number("select count(*) from labm where labno = 'LB-0000002'"), 0);
+    EXPECT_EQ(lab.rows("labm"), 1);
 }
 
 TEST_P(Save, ALabNumberTakenMeanwhileIsAskedForAgainAndNeverEdited) {

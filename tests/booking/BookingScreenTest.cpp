@@ -313,6 +313,60 @@ TEST_F(BookingScreen, ConcessionIsSpreadOverTheRowsAndAddsUpToItsAmount) {
     EXPECT_EQ(text("amttot"), "352.80");  // 380 - 38 + 90 x 12 %
 }
 
+// The dialog takes no concession above the test amount, as the grid's Disc% takes
+// no percent above 100: refused in plain words where it is typed, the box keeping
+// what was typed and the focus, and at OK (said once when the box said it already).
+TEST_F(BookingScreen, AConcessionAboveTheBillIsRefusedInItsDialog) {
+    db.setting("lbConc", "Y");
+    open();
+    startBooking("NEW08");
+    book("CBC");
+    book("ESR");
+    book("GLU");
+    const QString overPercent = "The concession cannot be more than 100 % of the test amount.";
+    bool accepted = false;
+    picktest::whenShown("frmLabConcession", [&](QWidget* d) {
+        auto* p = d->findChild<zvTextBox*>("tconcp");
+        auto* a = d->findChild<zvTextBox*>("tconcamt");
+        const auto type = [](zvTextBox* box, const char* value) {
+            box->textBox()->setFocus();
+            box->textBox()->selectAll();
+            QTest::keyClicks(box->textBox(), value);
+        };
+        type(p, "120");
+        prompts.expectMessage(overPercent);
+        QTest::keyClick(p->textBox(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), p->textBox());
+        EXPECT_EQ(p->text(), "120");
+        EXPECT_EQ(a->text(), "0");
+        // Clicked, OK leaves the box, which says why; OK itself adds nothing.
+        prompts.expectMessage(overPercent);
+        QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(d->isVisible());
+        type(p, "100");
+        QTest::keyClick(p->textBox(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(a->text(), "380");
+        type(a, "500");
+        prompts.expectMessage("The concession cannot be more than the test amount (380.00).");
+        QTest::keyClick(a->textBox(), Qt::Key_F5);
+        QApplication::processEvents();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), a->textBox());
+        type(a, "190");
+        QTest::keyClick(a->textBox(), Qt::Key_F5);
+        QApplication::processEvents();
+        accepted = !d->isVisible();
+    });
+    focusOn("fg1");
+    press(Qt::Key_F7);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(text("TOTCONC"), "190.00");
+    EXPECT_EQ(cell(1, colDiscPct), "50.00");
+}
+
 TEST(ConcessionNumberText, ShowsTheNumberWithoutABarePoint) {
     const std::pair<double, const char*> cases[] = {
         {0, "0"}, {38, "38"}, {0.5, "0.5"}, {12.25, "12.25"}, {-0.5, "-0.5"}};
@@ -432,7 +486,7 @@ TEST_F(BookingScreen, ADeletionTheDatabaseRefusedKeepsTheBookingAndItsWordsForTh
     open();
     screen->FILLDETAILS("LB-0000011");
     // The database cannot take the deletion's statement on the culture rows.
-    db.exec("drop table labtestcult");
+    db.exec("alter table labtestcult rename column labno to labno_before");
     prompts.expectMessage("Are You Sure You Want To Delete This Lab No. LB-0000011", ui::Yes)
         .expectMessageContaining(
             "The lab number is not deleted. The database reported an error. The details are in "
@@ -947,7 +1001,14 @@ TEST_F(BookingScreen, ControlsFollowBrowsingAddingAndEditing) {
     EXPECT_TRUE(c("zvDate1")->isEnabled());  // a manager may change the date
     EXPECT_EQ(screen->entrymode(), "M");
     click("cmdcancel");
-    // A clerk may not change the booking date unless the setting allows it.
+    // A clerk may not change the booking date unless the setting allows it. He may
+    // book: a user without rights rows has none, wherever the program's rights check
+    // is wired.
+    testsupport::CreateDeclaredTables({QStringLiteral("userperm")});
+    db.conn->execute(
+        "insert into userperm (username, actcode, allowview, allowadd, allowmod, allowdel) "
+        "values (?, 'AT', 'Y', 'Y', 'Y', 'Y')",
+        {core::app().currentUserName});
     core::app().currentUserRole = "FRONTDESK";
     db.setting("UseCounter", "Y");
     click("CMDADD");

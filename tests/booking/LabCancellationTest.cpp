@@ -99,6 +99,32 @@ TEST_P(Cancellation, TheBookingKeepsItsRowsAndItsFormerAmounts) {
     EXPECT_TRUE(IsLabCancelled(labNo, QString()));
 }
 
+// A receipt the register holds in two rows, paid partly by card and partly in cash
+// (an older register, whose receipts were not yet one row each): each part is given
+// back in the mode it came in, by a row of its own.
+TEST_P(Cancellation, AReceiptPaidInTwoModesIsGivenBackInEach) {
+    lab.conn->execute("create table payment_kept as select * from payment");
+    lab.conn->execute("drop table payment");
+    for (const core::TableDeclaration& t : core::PermanentTables())
+        if (t.name.compare("PAYMENT", Qt::CaseInsensitive) == 0) {
+            QStringList unkeyed;
+            for (QString f : t.fields) unkeyed << f.remove("Primary Key", Qt::CaseInsensitive);
+            core::EnsureTable(unkeyed, t.name);
+        }
+    lab.conn->execute("insert into payment select * from payment_kept");
+    lab.conn->execute(
+        "insert into payment (rectno, labno, sno, paymode, amt, drcr) values ('R-PP0001', "
+        "'LB-0000001', 10, 'R', 30, 'C')");
+    ASSERT_TRUE(CancelLabBooking("LB-0000001", "wrong patient"));
+    EXPECT_EQ(lab.rowsOf("select paymode, amt from payment where labno = 'LB-0000001' and amt < 0 "
+                         "and narr like '%R-PP0001%' order by paymode"),
+              QStringList({"C|-50", "R|-30"}));
+    EXPECT_EQ(lab.number("select count(distinct rectno) from payment where labno = 'LB-0000001' "
+                         "and amt < 0"),
+              lab.number("select count(*) from payment where labno = 'LB-0000001' and amt < 0"));
+    EXPECT_EQ(lab.number("select sum(amt) from payment where labno = 'LB-0000001'"), 0);
+}
+
 TEST_P(Cancellation, AnEmptyReasonIsTakenAndAMissingBookingIsAFailure) {
     EXPECT_TRUE(CancelLabBooking("LB-0000002", QString()));
     EXPECT_EQ(labm("CancelLab", "LB-0000002"), "1");

@@ -1,6 +1,9 @@
+#include <QRegularExpression>
+
 #include "SaveFixture.h"
 #include "app/accounts/BalancePayment.h"
 #include "app/booking/LabDeletion.h"
+#include "app/core/schema/LabNumberTables.h"
 #include "support/DeadlockRival.h"
 #include "support/LostCommitDesk.h"
 
@@ -30,18 +33,81 @@ protected:
 
 }  // namespace
 
-TEST_P(Deletion, ALabNumberGoesWithEverythingThatBelongsToIt) {
+// Every table the schema step declares with a lab number column, as the program
+// finds them: each gets a row of the booking deleted and one of the other booking,
+// its not-null columns filled by their declared kind. The deletion leaves no row of
+// the first in any of them and every row of the second, so a table declared later
+// is held to it too.
+TEST_P(Deletion, ALabNumberGoesWithEveryRowThatCarriesIt) {
+    QStringList names;
+    for (const core::LabNumberTable& t : core::LabNumberTables()) names << t.table;
+    // What the next booking of the number showed as its own: labels printed, tubes
+    // taken, tests to come again, results messages.
+    for (const char* t : {"lab_samp_collect", "lab_Sample_Coll", "lab_Sample_Coll_tstws",
+                          "PrintLabel", "SMSTAB", "SMSHistory", "SMSOutBoxNew", "LabExAmt"})
+        EXPECT_TRUE(names.contains(QLatin1String(t), Qt::CaseInsensitive)) << t;
+    EXPECT_FALSE(names.contains("accounts", Qt::CaseInsensitive)) << "its vouchers have their own";
+    testsupport::CreateDeclaredTables(names);
+    int serial = 0;
+    for (const core::TableDeclaration& t : core::PermanentTables()) {
+        const QString column = core::LabNumberColumn(t.name);
+        // The booking rows are the saves' own.
+        if (column.isEmpty() || t.name.compare("LabM", Qt::CaseInsensitive) == 0) continue;
+        for (const char* labNo : {"LB-0000001", "LB-0000002"}) {
+            QStringList columns{column}, marks{"?"};
+            db::Params values{QString::fromLatin1(labNo)};
+            ++serial;
+            for (const QString& field : t.fields) {
+                const QString name = core::DeclaredColumnName(field);
+                const QString definition = core::DeclaredDefinition(field).toLower();
+                if (name.compare(column, Qt::CaseInsensitive) == 0 ||
+                    !definition.contains("not null"))
+                    continue;
+                columns << name;
+                marks << "?";
+                if (definition.contains("date"))
+                    values.push_back(day());
+                else if (definition.contains("char") || definition.contains("memo")) {
+                    const QRegularExpression width("char\\s*\\((\\d+)\\)");
+                    const QRegularExpressionMatch m = width.match(definition);
+                    values.push_back(QString("K%1")
+                                         .arg(serial, 4, 10, QChar('0'))
+                                         .left(m.hasMatch() ? m.captured(1).toInt() : 10));
+                } else
+                    values.push_back(serial);
+            }
+            lab.conn->execute("insert into " + t.name + " (" + columns.join(", ") + ") values (" +
+                                  marks.join(", ") + ")",
+                              values);
+        }
+    }
     EXPECT_EQ(lab.number("select balance from labitemmast"), 8);
     ASSERT_TRUE(DeleteLabNo("LB-0000001"));
-    for (const char* t :
-         {"labm", "labtest", "payment", "lab_approval_request", "labtestcult", "labbilltr"})
-        EXPECT_EQ(lab.number(QString("select count(*) from %1 where labno = 'LB-0000001'").arg(t)),
-                  0)
-            << t;
+    for (const core::LabNumberTable& t : core::LabNumberTables()) {
+        const QString count = "select count(*) from " + t.table + " where " + t.column + " = ?";
+        EXPECT_EQ(lab.number(count, {"LB-0000001"}), 0) << t.table.toStdString();
+        EXPECT_GT(lab.number(count, {"LB-0000002"}), 0) << t.table.toStdString();
+    }
     EXPECT_EQ(lab.number("select count(*) from accounts where refno = 'LB-0000001'"), 0);
+    // The consumables came back before their lines went.
     EXPECT_EQ(lab.number("select balance from labitemmast"), 10);
-    EXPECT_EQ(lab.number("select count(*) from labm where labno = 'LB-0000002'"), 1);
     EXPECT_EQ(lab.number("select count(*) from accounts where refno = 'LB-0000002'"), 4);
+}
+
+// A booking the portal took is noted for the next upload to take off it; one it
+// never got leaves nothing to tell. The number deleted again is noted once.
+TEST_P(Deletion, TheDeletionOfABookingThePortalHoldsIsNotedForTheUpload) {
+    const QString noted = "select DeletedLabNo from Corvantis_PortalDeletions order by 1";
+    lab.conn->execute("update labm set isuploaded = 1 where labno = 'LB-0000001'");
+    ASSERT_TRUE(DeleteLabNo("LB-0000001"));
+    ASSERT_TRUE(DeleteLabNo("LB-0000002"));
+    EXPECT_EQ(lab.rowsOf(noted), QStringList{"LB-0000001"});
+    // Booked again under the number, taken by the portal, edited, deleted again.
+    BookingEntry again = entry({"ESR"}, "LB-0000001");
+    ASSERT_TRUE(save(again));
+    lab.conn->execute("update labm set isuploaded = 0, ismodified = 1");
+    ASSERT_TRUE(DeleteLabNo("LB-0000001"));
+    EXPECT_EQ(lab.rowsOf(noted), QStringList{"LB-0000001"});
 }
 
 TEST_P(Deletion, ALockedVoucherKeepsTheWholeLabNumber) {
@@ -95,7 +161,9 @@ protected:
 // deadlock): it runs again whole, and is done once.
 TEST_P(DeletionDesks, ADeletionTheServerEndedRunsAgainWhole) {
     testsupport::DeadlockRival rival(*lab.maria, *lab.conn);
-    rival.loseAt([](const QString& sql) { return sql.startsWith("delete from labtest where"); });
+    rival.loseAt([](const QString& sql) {
+        return sql.startsWith("delete from labtest where", Qt::CaseInsensitive);
+    });
     ASSERT_TRUE(DeleteLabNo("LB-0000001"));
     EXPECT_EQ(rival.lost(), 1);
     everythingGone();

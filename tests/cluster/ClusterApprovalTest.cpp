@@ -21,16 +21,20 @@ TEST(ClusterApproval, AResultSaveThatMeetsAnApprovalOnAnotherNodeRunsAgainAndSee
     ASSERT_TRUE(lab.open(testsupport::LabBackend::MariaDb, cluster.socket(1)));
     testsupport::CreateDeclaredTables(resultstest::ResultTableNames());
     db::Connection& near = *lab.conn;
-    near.execute("insert into testlibhead (code, name, dcode, sno) values ('H1', 'Haematology', "
-                 "'D1', 1)");
-    near.execute("insert into testlib (code, name, lcode, dcode, sno, ismain, ispf, isgrp, ispkg, "
-                 "TestType) values ('HB', 'Haemoglobin', 'H1', 'D1', 1, 'Y', 'N', 'N', 'N', "
-                 "'Normal')");
+    near.execute(
+        "insert into testlibhead (code, name, dcode, sno) values ('H1', 'Haematology', "
+        "'D1', 1)");
+    near.execute(
+        "insert into testlib (code, name, lcode, dcode, sno, ismain, ispf, isgrp, ispkg, "
+        "TestType) values ('HB', 'Haemoglobin', 'H1', 'D1', 1, 'Y', 'N', 'N', 'N', "
+        "'Normal')");
     near.execute("insert into patient (code, name, age, sex) values ('P1', 'Asha Rao', 30, 'F')");
-    near.execute("insert into labm (labno, pcode, patname, tdate, isuploaded, CancelLab) values "
-                 "('L1', 'P1', 'Asha Rao', '2024-03-05', 0, 0)");
-    near.execute("insert into labtest (labno, pcode, tcode, bcode, booksno, isperf, isprnt, tval) "
-                 "values ('L1', 'P1', 'HB', 'HB', 1, 'Y', 'N', '13')");
+    near.execute(
+        "insert into labm (labno, pcode, patname, tdate, isuploaded, CancelLab) values "
+        "('L1', 'P1', 'Asha Rao', '2024-03-05', 0, 0)");
+    near.execute(
+        "insert into labtest (labno, pcode, tcode, bcode, booksno, isperf, isprnt, tval) "
+        "values ('L1', 'P1', 'HB', 'HB', 1, 'Y', 'N', '13')");
     near.execute("insert into Lab_Approval_SelectedUsers (ApprovalUser) values ('chief')");
     QString why;
     ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
@@ -45,14 +49,14 @@ TEST(ClusterApproval, AResultSaveThatMeetsAnApprovalOnAnotherNodeRunsAgainAndSee
     bool approved = false;
     near.setStatementObserver([&](const QString& sql, const db::Params&) {
         if (sql.startsWith("(select") && sql.contains("Corvantis_savelock")) ++tries;
-        if (approved || !sql.startsWith("update LABM set Imageno")) return;
+        if (approved || !sql.startsWith("update LABM set isuploaded")) return;
         approved = true;
         // The results written here are not the other node's yet: it approves what its
         // approver saw, and commits first.
         approval::ApproveCompleteReport("L1", "chief", &far, &seen);
     });
     const results::SaveOutcome outcome =
-        results::SaveLabResults("L1", page.fields, {1}, page.info, &near);
+        results::SaveLabResults("L1", page.fields, {1}, page.info, page.shown, &near);
     near.setStatementObserver({});
     ASSERT_TRUE(approved);
     EXPECT_EQ(tries, 2) << "the save ran again";

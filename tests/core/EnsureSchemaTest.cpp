@@ -265,6 +265,9 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
         QStringLiteral("create table Payment (rectno char(10) not null primary key, "
                        "pcode char(8) null)"));
     conn().execute(QStringLiteral("insert into Payment values ('R-00000001', 'P0000001')"));
+    conn().execute(QStringLiteral(
+        "create table LabTest (labno char(10) null, tcode char(8) null, tval varchar(50) null)"));
+    conn().execute(QStringLiteral("insert into LabTest values ('L00000001', 'FT4', '0.85')"));
 
     EnsureSchema();
 
@@ -293,6 +296,13 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
     ASSERT_NE(after.column(QStringLiteral("Payment"), QStringLiteral("pcode")), nullptr);
     EXPECT_EQ(after.column(QStringLiteral("Payment"), QStringLiteral("pcode"))->size, 10);
     EXPECT_EQ(rows(QStringLiteral("Payment")), 1);
+    // A result saved before its range was kept with it has none stored (all Null),
+    // and prints against today's range.
+    db::Recordset r = conn().query(
+        QStringLiteral("select tval, ResLBound, ResUBound, ResUnits, PrintedOn from LabTest"));
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.value(0).toText(), QStringLiteral("0.85"));
+    for (int c = 1; c <= 4; ++c) EXPECT_TRUE(r.value(c).isNull()) << c;
 
     db::Recordset t = conn().query(QStringLiteral("select code, name, method from testlib"));
     ASSERT_EQ(t.recordCount(), 1);

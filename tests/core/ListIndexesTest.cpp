@@ -16,6 +16,7 @@
 #include "app/core/StoreBills.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/schema/EnsureSchema.h"
+#include "app/core/schema/LabNumberTables.h"
 #include "app/core/schema/ListIndexes.h"
 #include "app/core/schema/SchemaProgress.h"
 
@@ -85,6 +86,25 @@ TEST_P(ListIndexesTest, TheSchemaStepMakesThemOnceAndAPeriodIsReadByItsIndex) {
         db::Recordset plan = conn().query("explain " + period, days);
         EXPECT_TRUE(
             plan.value("possible_keys").toText().contains("labm_tdate", Qt::CaseInsensitive));
+    }
+}
+
+// Every table that carries a lab number is read and cleared by it (a booking's
+// deletion takes its rows from each) through its key or an index its lab number
+// column leads, a table declared later too.
+TEST_P(ListIndexesTest, EveryTableOfALabNumberIsReadByItThroughAnIndex) {
+    testsupport::ScriptedPrompter prompter;
+    core::EnsureSchema();
+    for (const core::LabNumberTable& t : core::LabNumberTables()) {
+        EXPECT_TRUE(covered({t.table, {t.column}, {}})) << t.table.toStdString();
+        if (!local()) continue;
+        const QString plan =
+            conn()
+                .query("explain query plan delete from " + t.table + " where " + t.column + " = ?",
+                       {base::Value("L00000001")})
+                .cell(0, 3)
+                .toText();
+        EXPECT_TRUE(plan.contains("USING", Qt::CaseInsensitive)) << plan.toStdString();
     }
 }
 

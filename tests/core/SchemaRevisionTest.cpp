@@ -65,6 +65,23 @@ void addStockLines(db::Connection& c) {
 
 }  // namespace
 
+// A new database is made, not upgraded: its window says so, and not that an
+// upgrade takes a while.
+TEST_P(SchemaRevisionTest, ANewDatabaseIsToldAsBeingMade) {
+    ASSERT_FALSE(conn().tableExists(QStringLiteral("labm")));
+    QString notice;
+    BringSchemaUpToDate([&] {
+        EnsureSchema();
+        QDialog* w = SchemaProgress::window();
+        ASSERT_NE(w, nullptr) << "making the database showed no window";
+        notice = w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text();
+    });
+    EXPECT_EQ(notice,
+              "Making the database: its tables, indexes and first rows are being made for this "
+              "version of the program; please do not close the program.");
+    EXPECT_TRUE(conn().tableExists(QStringLiteral("labm")));
+}
+
 TEST_P(SchemaRevisionTest, AnOlderDatabaseShowsEachStepAndRecordsTheRevision) {
     // An earlier version's database: its layout, stock lines without the carried
     // stock, an index it did not have, and no revision.
@@ -197,9 +214,10 @@ TEST_P(SchemaClaimTest, AnotherWorkstationsClaimIsWaitedForWithItsStepShown) {
     conn().setStatementObserver({});
     other.join();
     EXPECT_TRUE(workedAfter) << "the work ran while the other workstation held the claim";
-    EXPECT_TRUE(steps().contains("Waiting for the workstation DESK2, which is bringing the "
-                                 "database to this version of the program: Making table labm: 4 "
-                                 "of 9"))
+    EXPECT_TRUE(
+        steps().contains("Waiting for the workstation DESK2, which is bringing the "
+                         "database to this version of the program: Making table labm: 4 "
+                         "of 9"))
         << steps().join('\n').toStdString();
 }
 

@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 108> kTableShapes = {{
+inline constexpr std::array<TableShape, 109> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -47,7 +47,7 @@ inline constexpr std::array<TableShape, 108> kTableShapes = {{
     {"Companysetting", 13, "refno", "email"},
     {"COUNTER", 2, "NAME", "VALUE"},
     {"COLLCENTRESETT", 6, "code", "maxno"},
-    {"LabTest", 31, "labno", "hideinDuplicate"},
+    {"LabTest", 35, "labno", "PrintedOn"},
     {"Sampleby", 8, "code", "cell"},
     {"SPELLCHECK", 1, "code", "code"},
     {"systun", 7, "code", "remarks"},
@@ -114,6 +114,7 @@ inline constexpr std::array<TableShape, 108> kTableShapes = {{
     {"SMSHistory", 6, "Code", "SentResponse"},
     {"whatsappMsgSetting", 8, "isSend", "mobprifix"},
     {"UPLOADWEBSERVICE", 1, "URLUPLOAD", "URLUPLOAD"},
+    {"Corvantis_PortalDeletions", 2, "DeletedLabNo", "deldate"},
     {"COUNTERDETAIL", 5, "TID", "LASTMOD"},
     {"HEADMAST", 3, "SRNO", "Name"},
     {"QV_PATNO_BILLHEAD", 3, "Patno", "Name"},

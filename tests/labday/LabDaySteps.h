@@ -912,14 +912,14 @@ protected:
         closeScreens();
         desk = nullptr;
         // Performed, approved where her report was approved, and printed where it
-        // was printed.
+        // left the laboratory: hers printed, his written to a PDF file.
         const QString states = QStringLiteral(
             "select tcode, isperf, ApprovedBy, isprnt from labtest where labno = ? order by "
             "booksno");
         EXPECT_EQ(rows(states, {woman.labno}),
                   (QStringList{"HB|Y|KESTRAL7|Y", "RBC|Y|KESTRAL7|Y", "MCH|Y|KESTRAL7|Y",
                                "SMR|Y|KESTRAL7|Y", "BIOP|Y|KESTRAL7|Y"}));
-        EXPECT_EQ(rows(states, {boy.labno}), (QStringList{"HB|Y||N", "URC|Y||N"}));
+        EXPECT_EQ(rows(states, {boy.labno}), (QStringList{"HB|Y||Y", "URC|Y||Y"}));
     }
 
     // Chooses tests in the department test picker, head by head, then F9.

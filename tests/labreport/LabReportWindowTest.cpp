@@ -32,6 +32,7 @@ struct TestMailDialog {
     TestMailDialog() {
         labReportServices().showEmailDialog = [this](const EmailReport& m, QWidget*) {
             sent.push_back(m);
+            return true;
         };
     }
     ~TestMailDialog() { labReportServices().showEmailDialog = nullptr; }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -16,14 +17,18 @@
 #include "app/labreport/LabReportServices.h"
 #include "app/labreport/TextLabReport.h"
 #include "app/labreport/testsupto.h"
+#include "app/printing/GraphicReportPdf.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwinView.h"
 #include "app/results/ResultServices.h"
 #include "app/shell/LabReportMenus.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/ProgramPrinter.h"
+#include "support/PageWindowDraft.h"
 #include "support/PrivateCups.h"
+#include "support/WhenShown.h"
 
 using labreporttest::ReportDatabase;
 using labreporttest::SetReportSetting;
@@ -173,6 +178,55 @@ TEST_F(TextLabReport, ThePrintersQueueGetsTheGoldenBytesAndARefusedJobMarksNothi
     EXPECT_EQ(printed("LB-0000003"), "N");
 }
 
+// The Draft report prints on the report printer of Printer Configuration, from
+// the print window and from the preview's Draft printing, not on the printer the
+// program printed on last; with none set the window says where it goes instead.
+TEST_F(TextLabReport, TheDraftReportPrintsOnTheReportPrinterOfPrinterConfiguration) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString reports = QStringLiteral("corvlabreports"), other = QStringLiteral("corvdesk");
+    for (const QString& q : {reports, other})
+        ASSERT_TRUE(cups.addRawQueue(q)) << cups.reason().toStdString();
+    testsupport::CreateDeclaredTables({"printset"});
+    lab.conn->execute("insert into printset (printer1, printer2) values (?, ?)", {other, reports});
+    ui::ProgramPrinter::select(other);
+    struct Back {
+        ~Back() { ui::ProgramPrinter::followDefault(); }
+    } back;
+    printing::textPrintOptionsAsker() = &printing::fileName::ask;
+    QString current, notice;
+    const auto answer = [&] {
+        testsupport::whenShown("fileName", [&](QWidget* d) {
+            current = d->findChild<QLabel*>("Label8")->text();
+            auto* n = d->findChild<QLabel*>("lblPrinterNotice");
+            notice = n->isVisible() ? n->text() : QString();
+            QTest::mouseClick(d->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+        });
+    };
+    answer();
+    results::resultServices().printTextLabReport(false, "LB-0000003", "LB-0000003", {}, {}, false);
+    EXPECT_EQ(current, "Current Printer :" + reports);
+    EXPECT_EQ(notice, "");
+    EXPECT_EQ(cups.jobs(reports, 1).size(), 1u);
+    EXPECT_EQ(printed("LB-0000003"), "Y");
+
+    results::resultServices().printTextLabReport(true, "LB-0000003", "LB-0000003", {}, {}, false);
+    ASSERT_TRUE(testsupport::DraftPrintOpenPageWindow());
+    EXPECT_EQ(cups.jobs(reports, 2).size(), 2u);
+    EXPECT_EQ(cups.jobs(other, 0, 500).size(), 0u);
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), other);
+
+    lab.conn->execute("update printset set printer2 = ''");
+    answer();
+    results::resultServices().printTextLabReport(false, "LB-0000003", "LB-0000003", {}, {}, false);
+    EXPECT_EQ(current, "Current Printer :" + other);
+    EXPECT_EQ(notice,
+              "No report printer is set in Utilities > Miscellaneous > Printer Configuration; "
+              "this print goes to " +
+                  other + ".");
+    EXPECT_EQ(cups.jobs(other, 1).size(), 1u);
+}
+
 TEST_F(TextLabReport, ALabNumberPrintedInARangeGivesTheLinesItGivesAlone) {
     // Only the third: its page begins with its own header and signatory.
     results::resultServices().printTextLabReport(false, "LB-0000003", "LB-0000003", {}, {}, false);
@@ -317,6 +371,33 @@ TEST_P(TextLabReportBothDatabases, LabNumbersCompareWithoutCaseAndPatientsPrintH
     lab.conn->execute("update labm set patno = 'M1' where pcode = 'P1'");
     labreport::PrintTextLabReport(false, "x", "x", {"M1"}, {}, false);
     EXPECT_EQ(printedLabNumbers(), (QStringList{"LB-0000005", "LB-0000001"}));
+}
+
+// From the preview the report is marked printed once its pages leave the window:
+// written to a PDF file, or mailed once the mail left.
+TEST_P(TextLabReportBothDatabases, ThePreviewMarksThePrintedTestsOnceThePagesLeaveIt) {
+    prompts.allowAnyMessage();
+    bool sends = false;
+    printing::reportMailer() = [&](const QString&) { return sends; };
+    results::resultServices().printTextLabReport(true, "LB-0000001", "LB-0000001", {}, {}, false);
+    printing::repwinView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(printed("LB-0000001"), "N");
+    view->convertToPDF(true);
+    EXPECT_EQ(printed("LB-0000001"), "N") << "a mail closed unsent sent nothing";
+    sends = true;
+    view->convertToPDF(true);
+    EXPECT_EQ(printed("LB-0000001"), "Y");
+    lab.conn->execute("update labtest set isprnt = 'N', PrintedOn = null");
+    EXPECT_FALSE(view->convertToPDF(false).isEmpty());
+    EXPECT_EQ(printed("LB-0000001"), "Y");
+    EXPECT_EQ(lab.number("select count(*) from labtest where labno = 'LB-0000001' and PrintedOn "
+                         "is null"),
+              0);
+    delete view;
+    printing::reportMailer() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextLabReportBothDatabases,

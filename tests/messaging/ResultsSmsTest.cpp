@@ -239,6 +239,20 @@ TEST_P(ResultsSms, TheProviderDialogRecomposesTheMarkedRowsOnly) {
     (void)b;
 }
 
+// A queue row belongs to its booking: one deleted at another desk since the list
+// showed it gets none, which the next booking of its number would show as its own.
+TEST_P(ResultsSms, NoMessageIsQueuedForABookingDeletedMeanwhile) {
+    const QString kept = book({"CBC"}, "Asha Rao", "9876543210");
+    const QString gone = book({"CBC"}, "Ravi Rao", "9876543211");
+    lab.conn->execute(QStringLiteral("delete from labm where labno = ?"), {gone});
+    prompts.expectMessage(QStringLiteral("Lab no ") + gone +
+                          QStringLiteral(" no longer exists: it was deleted at another desk. "
+                                         "Nothing was stored."));
+    EXPECT_FALSE(messaging::QueueSms(gone, QStringLiteral("9876543211"), QStringLiteral("Dear")));
+    EXPECT_TRUE(messaging::QueueSms(kept, QStringLiteral("9876543210"), QStringLiteral("Dear")));
+    EXPECT_EQ(lab.rowsOf(QStringLiteral("select labno from smstab")), QStringList{kept});
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ResultsSms,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          labBackendName);

@@ -6,6 +6,7 @@
 
 #include "AnsweringPortal.h"
 #include "UploadFixture.h"
+#include "app/booking/LabDeletion.h"
 #include "app/core/Logs.h"
 #include "app/online/frmCorvantisOnlienUpdload.h"
 #include "platform/rtf/RichTextBox.h"
@@ -475,6 +476,54 @@ TEST_P(PortalUpload, RefusedCallsKeepTheirFlagsAndAFailedTransportStopsTheRun) {
     prompts.expectMessage(
         QStringLiteral("Error :The setting URLUPLOAD holds no address, so nothing was sent."));
     upload(s, QString());
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
+}
+
+// A booking deleted here after the portal took it leaves the portal at the next
+// run, whatever its day, before a new booking of its number goes: the portal ends
+// up with the new booking's rows alone. A deletion the portal refuses stays for the
+// next run and holds the new booking back with it.
+TEST_P(PortalUpload, ADeletedBookingLeavesThePortalBeforeANewBookingOfItsNumberGoes) {
+    startPortal();
+    const QString first = book({"CBC", "ESR"});
+    const QString kept = book({"GLU"});
+    shell::MDIForm1 main;
+    frmCorvantisOnlienUpdload* s = open(main);
+    ASSERT_TRUE(s);
+    upload(s, portalUrl());
+    ASSERT_EQ(flags(first), "1|0");
+    ASSERT_TRUE(booking::DeleteLabNo(first));
+    booking::BookingEntry again = entry({"GLU"}, first);
+    ASSERT_TRUE(save(again));
+    lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),
+                      {base::DateTime::fromParts(2023, 12, 16, 9, 0), first});
+    const QString tests = QStringLiteral("select labno, tcode from labtest order by labno, tcode");
+
+    // The portal refuses: the deletion stays, and the new booking waits for it.
+    HttpPeer http;
+    http.reply(QStringLiteral("<html><body>Server Error</body></html>"), 500);
+    child<zvDate>(s, "dtValue")->setValue(base::DateTime::fromParts(2023, 12, 16));
+    child<QLineEdit>(s, "txtservice")->setText(http.url(QStringLiteral("/")));
+    click(child<QPushButton>(s, "cmdUpload"));
+    auto* grid = child<ui::Grid>(s, "grd_Show");
+    EXPECT_EQ(
+        gridRows(grid),
+        QStringList({first + "|Error|The portal still holds the deleted booking of this number; "
+                             "this booking is sent once it has taken the deletion.",
+                     first + " (deleted)|Error|Server Error"}));
+    EXPECT_EQ(flags(first), "0|0");
+
+    // The next run for the new booking's day takes the old one off first.
+    child<QLineEdit>(s, "txtservice")->setText(portalUrl());
+    click(child<QPushButton>(s, "cmdUpload"));
+    EXPECT_EQ(gridRows(grid), QStringList({first + "|OK|Done", first + " (deleted)|OK|Done"}));
+    EXPECT_EQ(portalRows(tests), QStringList({first + "|GLU", kept + "|GLU"}));
+    EXPECT_EQ(portalRows(QStringLiteral("select count(*) from labm")), QStringList{"2"});
+    EXPECT_EQ(lab.number(QStringLiteral("select count(*) from Corvantis_PortalDeletions")), 0);
+    // Told once: the next run has nothing to take off.
+    peer->clearRequests();
+    click(child<QPushButton>(s, "cmdUpload"));
+    EXPECT_EQ(peer->received(), 0);
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
 }
 

@@ -35,4 +35,20 @@ TEST(CodePage, TextOutsideThePageBecomesTheReplacementOncePerCharacter) {
     EXPECT_EQ(out, "<\xe9_");
 }
 
+TEST(CodePage, HtmlBytesAreAsciiWithEveryOtherCharacterAReference) {
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral(u"ANNA-MARIA \u017b\u00d3\u0141W"), "ANNA-MARIA &#379;&#211;&#321;W"},
+        {QStringLiteral(u"DR. ZO\u00cb O'BRIEN-\u0141UKASZ"), "DR. ZO&#203; O'BRIEN-&#321;UKASZ"},
+        {QStringLiteral(u"\u00c5str\u00f6m \u20ac5"), "&#197;str&#246;m &#8364;5"},
+        {QStringLiteral(u"a\U0001F600b"), "a&#128512;b"},          // one character, two units
+        {QString(QChar(0xD800)) + QLatin1Char('x'), "&#65533;x"},  // a lone surrogate
+        {QStringLiteral("<TD> &amp; \r\n"), "<TD> &amp; \r\n"},    // markup as it stands
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base::CodePage::htmlBytes(c.text), c.bytes) << qPrintable(c.text);
+}
+
 }  // namespace

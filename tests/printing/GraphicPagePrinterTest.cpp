@@ -586,7 +586,10 @@ TEST_F(GraphicReportPdfOutput, F11HandsThePdfToTheMailerOnlyWhenOneIsSet) {
         EXPECT_FALSE(QFile::exists(lab.folder.file(QStringLiteral("Report.pdf"))));
     }
     QStringList mailed;
-    printing::reportMailer() = [&](const QString& path) { mailed.append(path); };
+    printing::reportMailer() = [&](const QString& path) {
+        mailed.append(path);
+        return true;
+    };
     repwin w;
     makeReport(w);
     printing::repwinView* v = w.view();

@@ -346,7 +346,8 @@ TEST_F(TextPrintScreens, CopyOfTheWindowsLinesBeginsWithAnEmptyLine) {
 TEST_F(TextPrintScreens, HtmlPageEscapesTheTextAndMarksBold) {
     const QString E(QChar(27));
     frmDosEDit w;
-    w.Coll = QStringList{E + "GPatient" + E + "H A<B & C", QString(QChar(12)), "next"};
+    w.Coll = QStringList{E + "GPatient" + E + "H A<B & C", QString(QChar(12)), "next",
+                         QStringLiteral(u"ANNA-MARIA \u017b\u00d3\u0141W")};
     w.load();
     w.show();
     const QString path = lab.folder.file(QStringLiteral("Report.html"));
@@ -357,6 +358,8 @@ TEST_F(TextPrintScreens, HtmlPageEscapesTheTextAndMarksBold) {
     EXPECT_TRUE(page.startsWith("<HTML><BODY><FONT face='Courier New'>"));
     EXPECT_TRUE(page.contains("<STRONG>Patient</STRONG>&nbsp;A&lt;B&nbsp;&amp;&nbsp;C\r\n<br>"));
     EXPECT_FALSE(page.contains(QChar(12)));
+    // The page window's lines keep every letter, each outside ASCII a reference.
+    EXPECT_TRUE(page.contains("ANNA-MARIA&nbsp;&#379;&#211;&#321;W")) << page.toStdString();
     QProcess lint;
     lint.start("xmllint", {"--html", "--noout", path});
     ASSERT_TRUE(lint.waitForFinished(20000));

@@ -4,11 +4,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTextBrowser>
 
 #include "ReportsFixture.h"
 #include "app/core/Logs.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "support/HtmlReaders.h"
 
 using namespace reportstest;
 using reports::frmbalpayrep;
@@ -183,6 +185,59 @@ TEST_P(Collection, TheOutputsCarryEachReceiptDaysSubTotal) {
         << out.pdf.toStdString();
     EXPECT_TRUE(out.pdf.contains("1,264.13"));
     EXPECT_TRUE(out.pdf.contains("1,514.13"));
+}
+
+// Polish and Swedish names, saved through the booking save, come back whole from
+// the HTML export as an HTML parser, the spreadsheet and the program's own viewer
+// read it, and each lab number is its cell's whole text.
+TEST_P(Collection, NamesOutsideLatin1AndLabNumbersComeBackWholeFromEveryReader) {
+    if (testsupport::SystemPython().isEmpty()) GTEST_SKIP() << "no /usr/bin/python3";
+    const QStringList names{QStringLiteral(u"ANNA-MARIA \u017b\u00d3\u0141W"),
+                            QStringLiteral(u"DR. ZO\u00cb O'BRIEN-\u0141UKASZ"),
+                            QStringLiteral(u"BJ\u00d6RN \u00c5STR\u00d6M")};
+    QStringList labNos;
+    for (int i = 0; i < names.size(); ++i) {
+        booking::BookingEntry e =
+            entry({"GLU"}, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
+        e.TxtPatientID = QStringLiteral("PN%1").arg(i);
+        e.precombo.clear();
+        e.Text3 = names[i];
+        e.lreff = names[1];
+        e.zvDate1 = at(5, 0).datePart();
+        e.tamtPAID = e.amttot;
+        e.balamt = QStringLiteral("0");
+        ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+        labNos << e.txtlabno;
+    }
+    EXPECT_EQ(lab.text("select name from patient where code = 'PN0'"), names[0]);
+    record(true);
+    for (const char* option : {"opthtml", "optexcel"}) {
+        SCOPED_TRACE(option);
+        frmCollectionReport* s = openCollection();
+        whenShown("frmhtmlfile", [option](QWidget* d) {
+            QTest::mouseClick(d->findChild<QRadioButton*>(QLatin1String(option)), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        press(s, "cmdHTML");
+        const bool sheet = QLatin1String(option) == QLatin1String("optexcel");
+        const QString file = lab.folder.file(sheet ? "report.xls" : "report.html");
+        QWidget* viewer = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmViewHTML" && w->isVisible()) viewer = w;
+        ASSERT_NE(viewer, nullptr);
+        const QString shown = viewer->findChild<QTextBrowser*>("WebBrowser1")->toPlainText();
+        viewer->close();
+        QString error;
+        const QList<QStringList> rows = sheet ? testsupport::SpreadsheetRows(file, &error)
+                                              : testsupport::HtmlParserRows(file, &error);
+        ASSERT_FALSE(rows.isEmpty()) << error.toStdString();
+        for (int i = 0; i < names.size(); ++i) {
+            const QStringList row = testsupport::RowHolding(rows, labNos[i]);
+            EXPECT_TRUE(row.contains(names[i]))
+                << labNos[i].toStdString() << ": " << row.join('|').toStdString();
+            EXPECT_TRUE(shown.contains(names[i])) << shown.toStdString();
+        }
+    }
 }
 
 namespace {

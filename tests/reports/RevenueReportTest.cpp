@@ -40,8 +40,8 @@ const Case kCases[] = {
     {"bill 1000, 400 at booking, 100 later", 5, 9, 1000, 0, 400, 100, true, false, "1000", "0",
      "1000", "500", "500"},
     {"no voucher", 5, 10, 300, 0, 300, 0, false, false, "300", "0", "300", "0", "0"},
-    {"cancelled with a later payment: everything given back", 5, 11, 1200, 0, 1100, 100, true,
-     true, "0", "0", "0", "0", "0"},
+    {"cancelled with a later payment: everything given back", 5, 11, 1200, 0, 1100, 100, true, true,
+     "0", "0", "0", "0", "0"},
     {"a tenth off 1000", 5, 12, 1000, 100, 900, 0, true, false, "1000", "100", "900", "900", "0"},
     {"overpaid", 6, 9, 500, 0, 500, 100, true, false, "500", "0", "500", "600", "-100"},
     {"rounded half away from zero", 6, 10, 1234.125, 0, 0, 0, true, false, "1234.13", "0",
@@ -228,8 +228,8 @@ TEST_P(RevenueReport, HtmlAndPdfCarryTheTotalsAndTheCancellationAsText) {
     const QByteArray page = html.readAll();
     EXPECT_FALSE(page.contains('\x1b'));
     EXPECT_TRUE(page.contains("(Canceled) ORG Amt. 1,200.00"));
-    EXPECT_TRUE(page.contains("<B> Total (4)  </B>"));  // the days' totals
-    EXPECT_TRUE(page.contains("<B> Total (2)  </B>"));
+    EXPECT_TRUE(page.contains("<B>Total (4)</B>"));  // the days' totals
+    EXPECT_TRUE(page.contains("<B>Total (2)</B>"));
     EXPECT_TRUE(page.contains("Grand total "));
     EXPECT_TRUE(page.contains("4,034.13"));
     QProcess lint;

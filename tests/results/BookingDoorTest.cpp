@@ -52,8 +52,8 @@ TEST_P(Door, ReadsTheBookingsStateInOneGo) {
            {{"labno", "L1"}, {"ApprovalUser", "old"}, {"Status", "N"}});
     insert("Lab_Approval_Selection_Details",
            {{"labno", "L1"}, {"ApprovalUser", " chief "}, {"Status", "Y"}});
-    for (const auto& [h, status, reqd] : {std::tuple{"h1", "Y", 1}, std::tuple{"H2", "N", 1},
-                                         std::tuple{"H3", "Y", 0}})
+    for (const auto& [h, status, reqd] :
+         {std::tuple{"h1", "Y", 1}, std::tuple{"H2", "N", 1}, std::tuple{"H3", "Y", 0}})
         insert("Lab_Approval_Request", {{"labno", "L1"},
                                         {"TestLibcode", h},
                                         {"Status", status},
@@ -124,7 +124,8 @@ TEST_P(Door, AResultSaveOfADeletedBookingStoresNothing) {
     ASSERT_TRUE(booking::DeleteLabNo("L1", other.get()));
     std::vector<int> numbers;
     all(r, numbers);
-    EXPECT_EQ(results::SaveLabResults("L1", r.fields, numbers, r.info), SaveOutcome::Deleted);
+    EXPECT_EQ(results::SaveLabResults("L1", r.fields, numbers, r.info, r.shown),
+              SaveOutcome::Deleted);
     for (const char* table : {"labm", "labtest", "labtestcult"})
         EXPECT_EQ(lab.number(QString("select count(*) from %1 where labno = 'L1'").arg(table)), 0)
             << table;

@@ -57,7 +57,9 @@ TEST(Formula, AnOperandThatIsNotANumberGivesNoValueAndIsNamed) {
         {"", "", "DBIL is empty"},
         {"   ", "", "DBIL is empty"},
         {"0.2 mg/dl", "", "DBIL is not a number"},
-        {"1,5", "", "DBIL is not a number"},
+        {"0.10.2", "", "DBIL is not a number"},
+        {"<0.1", "", "DBIL is not a number"},
+        {"1,5", "-0.4", ""},  // the decimal comma, as the abnormal rule reads it
         {"inf", "", "DBIL is not a number"},
         {" 0.2 ", "0.9", ""},
         {"-0.4", "1.5", ""},

@@ -308,9 +308,10 @@ TEST_P(PerformTestScreen, AValueTypedOverAFormulaIsKeptAndMarked) {
 TEST_P(PerformTestScreen, AFormulaOverAResultThatIsNotANumberStaysEmptyAndSaysWhy) {
     everyKind();
     booking("L1", "P1", {"HB", "PCV"});
-    onWindow("performtest", [](QWidget* w) {
+    onWindow("performtest", [&](QWidget* w) {
         auto* pcv = fieldControl<QLineEdit>(w, "Text1", 2);
         EXPECT_EQ(pcv->placeholderText(), "") << "nothing entered yet, nothing to say";
+        prompts.expectMessage("Store 'abc' as the result of Haemoglobin, a numeric test?", ui::Yes);
         typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "abc");
         pcv->setFocus();
         settle();
@@ -469,7 +470,8 @@ TEST_P(PerformTestScreen, ACancelledEditorLeavesTheTestUnperformed) {
     results::OpenPerformTest("L1", "");
     for (const char* t : {"UC", "XR", "RPT"}) EXPECT_EQ(stored("L1", t, "isperf"), "N") << t;
     EXPECT_EQ(stored("L1", "XR", "tval"), "");
-    EXPECT_EQ(lab.number("select count(*) from labtestcult"), 11);  // rows, nothing in them
+    // A culture nothing was entered into is no change: its dates alone are not stored.
+    EXPECT_EQ(lab.number("select count(*) from labtestcult"), 0);
 }
 
 TEST_P(PerformTestScreen, TypingMarksAbnormalValuesAndTheConditionRefuses) {
@@ -482,6 +484,8 @@ TEST_P(PerformTestScreen, TypingMarksAbnormalValuesAndTheConditionRefuses) {
         typeAndTab(hb, "25");
         EXPECT_EQ(hb->palette().color(QPalette::Text), QColor(255, 0, 0));
         EXPECT_EQ(performtest::beeps(), beeps + 1);
+        prompts.expectMessage("Store 'Positive' as the result of Haemoglobin, a numeric test?",
+                              ui::Yes);
         typeAndTab(hb, "Positive");  // a word is never marked
         EXPECT_EQ(hb->palette().color(QPalette::Text), QColor(0, 0, 0));
         auto* tlc = fieldControl<QLineEdit>(w, "Text1", 2);

@@ -116,7 +116,9 @@ TEST_P(ResultCommands, F9OpensTheApprovalScreensOnlyForAReportWithValuesAndAppro
     results::resultServices().openCompleteApproval = [&](const QString& l, const QByteArray&) {
         opened << "complete " + l;
     };
-    results::resultServices().openHeadApproval = [&](const QString& l) { opened << "head " + l; };
+    results::resultServices().openHeadApproval = [&](const QString& l, const core::ResultPage&) {
+        opened << "head " + l;
+    };
     auto pressF9 = [&] {
         onWindow("performtest", [](QWidget* w) {
             EXPECT_TRUE(w->findChild<QLabel*>("Label7")->isVisible());

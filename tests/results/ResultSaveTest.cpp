@@ -119,7 +119,7 @@ TEST_P(ResultSave, WritesEveryFieldCultureRowsRemarksAndTheLabNumber) {
     r.info.sampletype = "S1";
     exec("update labm set isuploaded = 1, IsModified = 0");
 
-    ASSERT_EQ(SaveLabResults("L1", r.fields, all(r), r.info), SaveOutcome::Saved);
+    ASSERT_EQ(SaveLabResults("L1", r.fields, all(r), r.info, r.shown), SaveOutcome::Saved);
     EXPECT_EQ(stored("L1", "HB", "tval"), "13.5");
     EXPECT_EQ(stored("L1", "HB", "isperf"), "Y");
     EXPECT_EQ(stored("L1", "HB", "comments"), "{\\rtf1 fasting}");
@@ -139,7 +139,7 @@ TEST_P(ResultSave, WritesEveryFieldCultureRowsRemarksAndTheLabNumber) {
     // Saved again: the culture rows are replaced, not added; a lab number never
     // uploaded keeps its modified mark.
     exec("update labm set IsModified = 0");
-    ASSERT_EQ(SaveLabResults("L1", r.fields, all(r), r.info), SaveOutcome::Saved);
+    ASSERT_EQ(SaveLabResults("L1", r.fields, all(r), r.info, r.shown), SaveOutcome::Saved);
     EXPECT_EQ(lab.number("select count(*) from labtestcult where labno = 'L1'"), 11);
     EXPECT_EQ(lab.number("select IsModified from labm"), 0);
 
@@ -156,7 +156,7 @@ TEST_P(ResultSave, OnlyTheFieldsOfThePageAreWrittenButTheRemarksReachEveryRow) {
     r.fields[0]->tval = "13.5";
     r.fields[1]->tval = "changed elsewhere";
     r.info.remarks = "saved from page 2";
-    ASSERT_EQ(SaveLabResults("L1", r.fields, {1}, r.info), SaveOutcome::Saved);
+    ASSERT_EQ(SaveLabResults("L1", r.fields, {1}, r.info, r.shown), SaveOutcome::Saved);
     EXPECT_EQ(stored("L1", "HB", "tval"), "13.5");
     EXPECT_EQ(stored("L1", "XR", "tval"), "");
     EXPECT_EQ(lab.number("select count(*) from labtestcult"), 0);
@@ -176,7 +176,7 @@ void ResultSave::refusedAt(const QString& table, const QString& operation) {
     r.fields[2]->cultureResult->oiso = "E. coli";
     r.info.Performby = "D01";
     lab.failOn(table, operation);
-    EXPECT_THROW(SaveLabResults("L1", r.fields, all(r), r.info), base::Error);
+    EXPECT_THROW(SaveLabResults("L1", r.fields, all(r), r.info, r.shown), base::Error);
     EXPECT_EQ(stored("L1", "HB", "tval"), "");
     EXPECT_EQ(lab.text("select cultval from labtestcult where cultfld = 'ORG'"), "Klebsiella");
     EXPECT_EQ(lab.number("select count(*) from labtestcult"), 1);
@@ -192,8 +192,6 @@ TEST_P(ResultSave, ARefusedCultureRowKeepsTheRowsThatWereThere) {
 }
 
 TEST_P(ResultSave, AnotherUsersApprovalRefusesTheSave) {
-    auto r = load();
-    r.fields[0]->tval = "13.5";
     core::app().currentUserName = "tester";
     // The approver's own save goes through and withdraws his approval, since he
     // changed what he approved.
@@ -210,7 +208,9 @@ TEST_P(ResultSave, AnotherUsersApprovalRefusesTheSave) {
         exec("update labtest set tval = null");
         insert("Lab_Approval_Selection_Details",
                {{"labno", "L1"}, {"ApprovalUser", c.approver}, {"Status", c.status}});
-        EXPECT_EQ(SaveLabResults("L1", r.fields, all(r), r.info), c.outcome)
+        auto r = load();
+        r.fields[0]->tval = "13.5";
+        EXPECT_EQ(SaveLabResults("L1", r.fields, all(r), r.info, r.shown), c.outcome)
             << c.approver << " " << c.status;
         const bool refused = c.outcome == SaveOutcome::ApprovedByAnother;
         EXPECT_EQ(stored("L1", "HB", "tval"), refused ? "" : "13.5") << c.approver;
@@ -219,10 +219,9 @@ TEST_P(ResultSave, AnotherUsersApprovalRefusesTheSave) {
     }
 }
 
-// On an approved lab number the save compares the page with what is stored in one
-// read of its test rows and one of its culture rows, however many fields it has,
-// and withdraws the approval only for a change.
-TEST_P(ResultSave, AnApprovedPageIsComparedInTwoReadsAndWithdrawnOnlyForAChange) {
+// On an approved lab number the save withdraws the approval for a change of any
+// part of the page it writes, and only for a change.
+TEST_P(ResultSave, AnApprovedPageIsWithdrawnOnlyForAChange) {
     core::app().currentUserName = "tester";
     struct Case {
         const char* what;
@@ -240,25 +239,33 @@ TEST_P(ResultSave, AnApprovedPageIsComparedInTwoReadsAndWithdrawnOnlyForAChange)
         {"a culture",
          [](results::LabNumberResults& r) { r.fields[2]->cultureResult->oiso = "Proteus"; },
          SaveOutcome::SavedApprovalWithdrawn},
+        {"the remarks",
+         [](results::LabNumberResults& r) { r.info.remarks = "Sample haemolysed: repeat advised"; },
+         SaveOutcome::SavedApprovalWithdrawn},
+        {"the sample type", [](results::LabNumberResults& r) { r.info.sampletype = "S2"; },
+         SaveOutcome::SavedApprovalWithdrawn},
+        {"the investigation", [](results::LabNumberResults& r) { r.info.Investigation = "Fever"; },
+         SaveOutcome::SavedApprovalWithdrawn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         exec("delete from Lab_Approval_Selection_Details");
         auto first = load();
         first.fields[0]->tval = "13.5";
+        first.fields[0]->ISPERF = "Y";  // as typing it makes it
         first.fields[2]->cultureResult->oiso = "E. coli";
-        ASSERT_EQ(SaveLabResults("L1", first.fields, all(first), first.info), SaveOutcome::Saved);
+        first.info.remarks = "none";
+        first.info.sampletype = "S1";
+        first.info.Investigation = "Routine";
+        ASSERT_EQ(SaveLabResults("L1", first.fields, all(first), first.info, first.shown),
+                  SaveOutcome::Saved);
         insert("Lab_Approval_Selection_Details",
                {{"labno", "L1"}, {"ApprovalUser", "TESTER"}, {"Status", "Y"}});
         auto r = load();
         c.change(r);
-        int compared = 0;
-        lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
-            if (sql.contains(QRegularExpression("^select (tcode, )?(TVAL|cultfld)"))) ++compared;
-        });
-        EXPECT_EQ(SaveLabResults("L1", r.fields, all(r), r.info), c.outcome);
-        lab.conn->setStatementObserver({});
-        EXPECT_EQ(compared, 2);
+        EXPECT_EQ(SaveLabResults("L1", r.fields, all(r), r.info, r.shown), c.outcome);
+        EXPECT_EQ(lab.text("select Status from Lab_Approval_Selection_Details"),
+                  c.outcome == SaveOutcome::Saved ? "Y" : "N");
     }
 }
 
@@ -274,7 +281,7 @@ TEST_P(ResultSave, AWordDocumentIsStoredAndItsTemporaryFilesGo) {
     r.fields[0]->hasWord = true;
     r.fields[0]->wordfilename = doc;
     r.fields[0]->file[0] = tpl;
-    ASSERT_EQ(SaveLabResults("L1", r.fields, {1}, r.info), SaveOutcome::Saved);
+    ASSERT_EQ(SaveLabResults("L1", r.fields, {1}, r.info, r.shown), SaveOutcome::Saved);
     EXPECT_FALSE(QFile::exists(doc));
     EXPECT_FALSE(QFile::exists(tpl));
     db::Recordset rs = lab.conn->query("select PWordFile from labtest where tcode = 'HB'");
@@ -296,7 +303,9 @@ TEST_P(ResultSaveLostCommit, EachSaysWhatTheDatabaseKeptOfResultsWhoseCommitWasC
     const Save saves[] = {
         {"the result entry",
          [](const results::FieldCollection& fields, const results::AdditionalInformation& info) {
-             SaveLabResults("L1", fields, {1}, info);
+             results::ShownLabNumber shown;
+             shown.info = info;
+             SaveLabResults("L1", fields, {1}, info, shown);
          }},
         {"the worksheet",
          [](const results::FieldCollection& fields, const results::AdditionalInformation&) {

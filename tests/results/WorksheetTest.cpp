@@ -357,19 +357,19 @@ TEST_P(Worksheet, AMemberOfACompositeShowsItsCompositePatientWise) {
 
 TEST_P(Worksheet, TypedValuesAreCommittedMarkedAndSavedInOneGo) {
     test("SH", "Differential", "H1", 0, {{"TestType", "SUB HEADING"}});
-    insert("labtest", {{"labno", "L1"}, {"tcode", "SH"}, {"bcode", "SH"}, {"isperf", "N"}});
+    insert("labtest",
+           {{"labno", "L1"}, {"tcode", "SH"}, {"bcode", "SH"}, {"isperf", "N"}, {"isprnt", "N"}});
     exec("update labtest set tval = '45' where labno = 'L1' and tcode = 'PCV'");
     frmgridperform* w = shown();
-    // Typing on a text cell opens the box with the cell's text and the key.
+    // Typing on a text cell opens the box with the key alone, in place of the value.
     const QPoint pcv = cellOf(w, "L1", "PCV");
     w->fg1->setFocus();
     w->fg1->setCurrentCell(pcv.y(), pcv.x());
     QTest::keyClicks(w->fg1, "6");
     ASSERT_TRUE(w->txtedit->isVisible());
-    EXPECT_EQ(w->txtedit->text(), "456");
+    EXPECT_EQ(w->txtedit->text(), "6");
     QTest::keyClick(w->txtedit, Qt::Key_Backspace);
-    QTest::keyClick(w->txtedit, Qt::Key_Backspace);
-    QTest::keyClicks(w->txtedit, "38");
+    QTest::keyClicks(w->txtedit, "438");
     QTest::keyClick(w->txtedit, Qt::Key_Return);  // down to L2
     EXPECT_FALSE(w->txtedit->isVisible());
     EXPECT_EQ(w->fg1->textMatrix(pcv.y(), pcv.x()), "438");
@@ -536,7 +536,8 @@ TEST_P(Worksheet, ClosingWithChangesAsksAndNoKeepsTheWindow) {
 
 TEST_P(Worksheet, DoubleClickAndRightButtonOpenTheirEditors) {
     test("REM", "Remarks", "H1", 4, {{"TestType", "PARAGRAPH"}});
-    insert("labtest", {{"labno", "L2"}, {"tcode", "REM"}, {"bcode", "REM"}, {"isperf", "N"}});
+    insert("labtest",
+           {{"labno", "L2"}, {"tcode", "REM"}, {"bcode", "REM"}, {"isperf", "N"}, {"isprnt", "N"}});
     frmgridperform* w = shown();
     const QPoint rem = cellOf(w, "L2", "REM");
     EXPECT_EQ(w->fg1->textMatrix(rem.y(), rem.x()), "EDIT");
@@ -556,6 +557,182 @@ TEST_P(Worksheet, DoubleClickAndRightButtonOpenTheirEditors) {
     click(w, "cmdsave");
     EXPECT_EQ(rtf::toPlainText(stored("L2", "REM", "tval")), "Film normal");
     EXPECT_EQ(rtf::toPlainText(stored("L2", "REM", "comments")), "Seen by Dr. Rao");
+}
+
+// Another bench saved a cell's test since the worksheet was shown: the save
+// stores the other cells, says which it left, and the grid stays with that cell
+// showing what is stored.
+TEST_P(Worksheet, ACellAnotherBenchSavedMeanwhileIsLeftAndShownAsStored) {
+    frmgridperform* w = shown();
+    const db::ConnectionPtr other = lab.openDesk();
+    other->execute(
+        "update labtest set tval = '11', isperf = 'Y' where labno = 'L1' and "
+        "tcode = 'HB'");
+    typeInto(w, "L1", "HB", "15");
+    typeInto(w, "L1", "PCV", "41");
+    prompts
+        .expectMessage("Of these lab numbers the other results were saved:\nL1: " +
+                       results::LeftCellsText({"Haemoglobin"}))
+        .expectMessage("Data Saved");
+    click(w, "cmdsave");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "11");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "41");
+    EXPECT_TRUE(w->fg1->isVisible()) << "the grid stays";
+    const QPoint hb = cellOf(w, "L1", "HB");
+    EXPECT_EQ(w->fg1->textMatrix(hb.y(), hb.x()), "11");
+    EXPECT_FALSE(w->hasUnsavedChanges());
+}
+
+// A value typed on a filled cell replaces it (0.1 typed over with 0.2 is 0.2, not
+// "0.10.2"); F2 or a double click edits within the value; a numeric test takes a
+// number by result entry's rule, keys as the window system delivers them.
+TEST_P(Worksheet, ACellTypedOverIsReplacedAndANumericTestTakesANumber) {
+    exec("update labtest set tval = '0.1' where labno = 'L1' and tcode = 'HB'");
+    exec("update labtest set tval = '2.0' where labno = 'L2' and tcode = 'HB'");
+    frmgridperform* w = shown();
+    const QPoint hb1 = cellOf(w, "L1", "HB"), hb2 = cellOf(w, "L2", "HB");
+    w->fg1->setFocus();
+    w->fg1->setCurrentCell(hb1.y(), hb1.x());
+    QTest::keyClicks(w->fg1, "0");
+    QTest::keyClicks(QApplication::focusWidget(), ".2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // down to L2
+    EXPECT_EQ(w->fg1->textMatrix(hb1.y(), hb1.x()), "0.2");
+    EXPECT_EQ(w->fg1->row(), hb2.y());
+    QTest::keyClicks(w->fg1, "3");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->fg1->textMatrix(hb2.y(), hb2.x()), "3");
+
+    // F2 opens the value as it stands, the caret after it: the keys go on it.
+    w->fg1->setFocus();
+    w->fg1->setCurrentCell(hb1.y(), hb1.x());
+    QTest::keyClick(w->fg1, Qt::Key_F2);
+    ASSERT_TRUE(w->txtedit->isVisible());
+    EXPECT_EQ(w->txtedit->text(), "0.2");
+    // Appending there makes "0.20.2": no number, and refused; the box stays.
+    QTest::keyClicks(w->txtedit, "0.2");
+    prompts.expectMessage(
+        "'0.20.2' is not a number, and Haemoglobin is a numeric test. Type its result again.");
+    QTest::keyClick(w->txtedit, Qt::Key_Return);
+    EXPECT_TRUE(w->txtedit->isVisible());
+    EXPECT_EQ(w->fg1->row(), hb1.y());
+    EXPECT_EQ(w->fg1->textMatrix(hb1.y(), hb1.x()), "0.2");
+    // A decimal comma is the point.
+    w->txtedit->selectAll();
+    QTest::keyClicks(w->txtedit, "11,5");
+    QTest::keyClick(w->txtedit, Qt::Key_Return);
+    EXPECT_FALSE(w->txtedit->isVisible());
+    EXPECT_EQ(w->fg1->textMatrix(hb1.y(), hb1.x()), "11.5");
+    // A word is asked about: No keeps it in its box, Yes takes it as typed.
+    w->fg1->setCurrentCell(hb2.y(), hb2.x());
+    QTest::keyClicks(w->fg1, "h");
+    QTest::keyClicks(QApplication::focusWidget(), "aemolysed");
+    prompts.expectMessage("Store 'haemolysed' as the result of Haemoglobin, a numeric test?",
+                          ui::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(w->txtedit->isVisible());
+    prompts.expectMessage("Store 'haemolysed' as the result of Haemoglobin, a numeric test?",
+                          ui::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(w->txtedit->isVisible());
+    // A double click edits within the value too; "<" and ">" are flagged by their
+    // number (the range is 10 to 12).
+    doubleClickCell(w->fg1, hb1.y(), hb1.x());
+    ASSERT_TRUE(w->txtedit->isVisible());
+    EXPECT_EQ(w->txtedit->text(), "11.5");
+    w->txtedit->selectAll();
+    QTest::keyClicks(w->txtedit, "<5");
+    QTest::keyClick(w->txtedit, Qt::Key_Return);
+    EXPECT_EQ(w->fg1->cellForeColor(hb1.y(), hb1.x()), QColor(255, 0, 0));
+    EXPECT_EQ(w->fg1->cellForeColor(hb2.y(), hb2.x()), QColor(0, 0, 0));
+
+    prompts.expectMessage("Data Saved");
+    click(w, "cmdsave");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "<5");
+    EXPECT_EQ(stored("L2", "HB", "tval"), "haemolysed");
+    // The range it was read against is stored with it.
+    EXPECT_EQ(stored("L1", "HB", "ResLBound"), "10");
+    EXPECT_EQ(stored("L1", "HB", "ResUBound"), "12");
+}
+
+// The worksheet works a formula test as result entry does, over the values on the
+// sheet and the stored results it does not show; a value typed over it is kept.
+TEST_P(Worksheet, AFormulaTestFollowsItsOperandsOnTheSheet) {
+    test("MCHC", "MCHC", "H1", 4, {{"formula", "{HB}/{PCV}*{|100}"}});
+    test("RBC", "Red Cells", "H2", 2);
+    test("MCV", "MCV", "H1", 5, {{"formula", "{PCV}/{RBC}*{|10}"}});
+    for (const char* t : {"MCHC", "MCV", "RBC"})
+        insert("labtest",
+               {{"labno", "L1"}, {"tcode", t}, {"bcode", t}, {"isperf", "N"}, {"isprnt", "N"}});
+    // A result of another head, not on a sheet of this head.
+    exec("update labtest set tval = '5' where labno = 'L1' and tcode = 'RBC'");
+    exec("update testlib set lbound = '', ubound = '' where code = 'HB'");
+    frmgridperform* w = screen();
+    w->txthead->setText("H1");
+    click(w, "cmdShow");
+    const QPoint mchc = cellOf(w, "L1", "MCHC"), mcv = cellOf(w, "L1", "MCV");
+    ASSERT_GE(mchc.x(), 0);
+    typeInto(w, "L1", "HB", "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w->fg1->textMatrix(mchc.y(), mchc.x()), "") << "PCV is empty yet";
+    typeInto(w, "L1", "PCV", "40");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w->fg1->textMatrix(mchc.y(), mchc.x()), "30");
+    EXPECT_EQ(w->fg1->textMatrix(mcv.y(), mcv.x()), "80");
+    // Typed over, it is kept when an operand changes.
+    typeInto(w, "L1", "MCV", "81");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeInto(w, "L1", "PCV", "36");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w->fg1->textMatrix(mchc.y(), mchc.x()), "33.33");
+    EXPECT_EQ(w->fg1->textMatrix(mcv.y(), mcv.x()), "81");
+    prompts.expectMessage("Data Saved");
+    click(w, "cmdsave");
+    EXPECT_EQ(stored("L1", "MCHC", "tval"), "33.33");
+    EXPECT_EQ(stored("L1", "MCHC", "isperf"), "Y");
+    EXPECT_EQ(stored("L1", "MCV", "tval"), "81");
+}
+
+// A printed report's cells are read-only to a user without the right to edit after
+// print, and say why; a user with it is asked before the save changes them.
+TEST_P(Worksheet, APrintedReportsCellsAreTheUsersOnlyWithTheRightAndOnceAsked) {
+    exec(
+        "update labtest set isprnt = 'Y', PrintedOn = ?, tval = '11' where labno = 'L1' and "
+        "tcode = 'HB'",
+        {base::DateTime::fromParts(2024, 3, 5, 10, 30)});
+    core::app().currentUserName = "bench";
+    insert("userrole", {{"username", "bench"}, {"role", "USER"}, {"isallowedit", "N"}});
+    frmgridperform* w = shown();
+    const QPoint hb1 = cellOf(w, "L1", "HB");
+    w->fg1->setFocus();
+    w->fg1->setCurrentCell(hb1.y(), hb1.x());
+    const QString locked =
+        "This report was printed on 05/Mar/2024 10:30. Its results can be changed only by a "
+        "user allowed to edit after print.";
+    prompts.expectMessage(locked);
+    QTest::keyClicks(w->fg1, "9");
+    EXPECT_FALSE(w->txtedit->isVisible());
+    prompts.expectMessage(locked);
+    doubleClickCell(w->fg1, hb1.y(), hb1.x());
+    EXPECT_FALSE(w->txtedit->isVisible());
+    // The other tests of the report, not printed, are the user's.
+    typeInto(w, "L1", "PCV", "40");
+    prompts.expectMessage("Data Saved");
+    click(w, "cmdsave");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "11");
+
+    exec("update userrole set isallowedit = 'Y'");
+    w = shown();
+    typeInto(w, "L1", "HB", "10.5");
+    const QString question = "This report was printed on 05/Mar/2024 10:30. Change it?";
+    prompts.expectMessage(question, ui::No);
+    click(w, "cmdsave");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "11");
+    EXPECT_TRUE(w->fg1->isVisible());
+    prompts.expectMessage(question, ui::Yes);
+    prompts.expectMessage("Data Saved");
+    click(w, "cmdsave");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "10.5");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, Worksheet, bothDatabases(), testsupport::labBackendName);

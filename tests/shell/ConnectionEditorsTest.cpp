@@ -26,6 +26,7 @@
 #include "app/shell/frmConnectionStrSettings.h"
 #include "app/shell/frmConnectoMain.h"
 #include "app/shell/frmLabConnectionStrSettings.h"
+#include "platform/base/ProgramFolder.h"
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -149,6 +150,11 @@ TEST_F(ConnectionEditors, ChoosingATypeShowsItsFrameAndPicksItsDriver) {
     EXPECT_FALSE(f.fraAccess->isVisible());
     QTest::mouseClick(f.optMySQL, Qt::LeftButton);
     EXPECT_TRUE(f.fraSQL->isVisible());
+    // The server's frame names the server chosen.
+    EXPECT_EQ(f.fraSQL->title(), "MySQL Settings");
+    QTest::mouseClick(f.optSQL, Qt::LeftButton);
+    EXPECT_EQ(f.fraSQL->title(), "Sql Server Settings");
+    QTest::mouseClick(f.optMySQL, Qt::LeftButton);
     // The MariaDB driver where the driver manager lists one, else nothing chosen.
     const QString mysql = f.Combo1->currentText();
     EXPECT_TRUE(mysql.isEmpty() || mysql.contains("MariaDB", Qt::CaseInsensitive) ||
@@ -210,9 +216,10 @@ TEST_F(ConnectionEditors, TheReaderTakesBackTheServerUserAndTypeTheLabScreenWrot
     // The password never stands in the file: the reader adds the configured one.
     shell::InstallationConfig::setDatabasePassword("Zx9secretPw");
     EXPECT_FALSE(connectionFile("LABCONN.txt").contains("Zx9secretPw"));
-    prompts.expectMessage(
-        "No connection can be made based on entry in LABCONN.txt [unixODBC][Driver Manager]Can't "
-        "open lib 'No Such Driver' : file not found");
+    prompts.expectMessage("No connection can be made based on entry in " +
+                          base::ProgramFolder::file("LabConn.txt") +
+                          " [unixODBC][Driver Manager]Can't open lib 'No Such Driver' : file not "
+                          "found");
     EXPECT_FALSE(shell::ConnectFromLabConnFile("LabConn.txt"));
     EXPECT_EQ(core::app().databaseType, "SQL");
     EXPECT_EQ(core::app().connectionText,

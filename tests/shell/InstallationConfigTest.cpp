@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "app/core/AppState.h"
 #include "app/shell/InstallationConfig.h"
@@ -96,6 +97,35 @@ TEST(InstallationConfig, AValueWrittenInClearIsSealedAndTheFileMadeOwnerOnly) {
     EXPECT_EQ(InstallationConfig::bootstrapLogin(), "corvlabs");
 }
 
+// A new workstation's file, written by hand before its first start: no key, the
+// database password in clear. Its key is made, the value sealed and kept, the
+// others given their starting values. A file holding a sealed value among clear
+// ones is another installation's: it is refused and no key is made beside it.
+TEST(InstallationConfig, ANewWorkstationsFileInClearGetsItsKeyAndASealedValueWithoutOneIsRefused) {
+    testsupport::TempProgramFolder folder;
+    folder.write("Corvantis.conf", "databasePassword=Desk2-pass\n");
+    ASSERT_FALSE(QFile::exists(folder.file("Corvantis.key")));
+    InstallationConfig::prepare();
+    EXPECT_TRUE(QFile::exists(folder.file("Corvantis.key")));
+    EXPECT_FALSE(folder.read("Corvantis.conf").contains("Desk2-pass"));
+    EXPECT_EQ(modeOf(folder.file("Corvantis.conf")), 0600u);
+    EXPECT_EQ(InstallationConfig::databasePassword(), "Desk2-pass");
+    EXPECT_EQ(InstallationConfig::bootstrapLogin(), "corvlabs");
+
+    // The sealed file copied to a workstation without its key, an edited line in clear.
+    QString copied = folder.read("Corvantis.conf");
+    copied.replace(QRegularExpression("databasePassword=[^\n]*"), "databasePassword=Other-pass");
+    ASSERT_TRUE(QFile::remove(folder.file("Corvantis.key")));
+    folder.write("Corvantis.conf", copied.toUtf8());
+    const base::Error refused = errorOf([] { InstallationConfig::prepare(); });
+    EXPECT_EQ(refused.number(), 53);
+    EXPECT_TRUE(refused.description().startsWith("The installation key " +
+                                                 folder.file("Corvantis.key") + " is missing"))
+        << refused.description().toStdString();
+    EXPECT_FALSE(QFile::exists(folder.file("Corvantis.key")));
+    EXPECT_EQ(folder.read("Corvantis.conf"), copied);
+}
+
 TEST(InstallationConfig, TheStartUpSaysWhatIsWrongOnceAndTouchesNoDatabase) {
     testsupport::TempProgramFolder folder;
     core::app().sharedConnection.reset();
@@ -106,7 +136,10 @@ TEST(InstallationConfig, TheStartUpSaysWhatIsWrongOnceAndTouchesNoDatabase) {
     prompts.expectMessage("The installation key " + folder.file("Corvantis.key") +
                           " is missing, so the sealed values of " + folder.file("Corvantis.conf") +
                           " cannot be read. Put back this installation's key file; the program "
-                          "does not go on with built-in values.");
+                          "does not go on with built-in values. (A new workstation's " +
+                          folder.file("Corvantis.conf") +
+                          " holds its values in clear, such as databasePassword=..., and no "
+                          "sealed one.)");
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_FALSE(QFile::exists(folder.file("Corvantis.key")));

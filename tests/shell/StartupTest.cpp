@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -210,10 +211,13 @@ TEST_F(Startup, EscapeOnTheServerDialogEndsTheProgram) {
 TEST_F(Startup, AConnectionFileThatCannotConnectEndsTheProgram) {
     folder.write("labconn.TXT", "DRIVER={No Such Driver};SERVER=nowhere;||SQL||labuser||\r\n");
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage(
-        "No connection can be made based on entry in LABCONN.txt [unixODBC][Driver Manager]Can't "
-        "open lib 'No Such Driver' : file not found");
-    prompts.expectMessageContaining("No connection can be made on the basis of the ");
+    // The file named as it is on this system, in its own letter case.
+    prompts.expectMessage("No connection can be made based on entry in " +
+                          folder.file("labconn.TXT") +
+                          " [unixODBC][Driver Manager]Can't open lib 'No Such Driver' : file not "
+                          "found");
+    prompts.expectMessage("No connection can be made on the basis of the " +
+                          folder.file("labconn.TXT"));
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_EQ(shell::MainWindow(), nullptr);
 }
@@ -230,6 +234,61 @@ TEST_F(Startup, RunsOnTheMariaDbServerNamedByTheConnectionFile) {
     EXPECT_FALSE(core::SharedConnection().isLocalFile());
     EXPECT_TRUE(core::SharedConnection().tableExists("userrole"));
     EXPECT_FALSE(QFile::exists(folder.file("Corvantis.mdb")));
+}
+
+// A further workstation set up as the README says: the connection file of a
+// workstation that works, and a Corvantis.conf holding only the database user's
+// password in clear. A password the server refuses is told with where it goes;
+// the one written there again in clear is sealed and taken at the next start.
+TEST_F(Startup, ANewWorkstationTakesThePasswordWrittenInClearAndSaysWhereItGoesWhenRefused) {
+    testsupport::MariaDbDatabase mdb;
+    REQUIRE_MARIADB(mdb);
+    const QString user = QStringLiteral("corvdesk%1").arg(QCoreApplication::applicationPid());
+    const QString account = "'" + user + "'@'localhost'";
+    mdb.connection()->execute("DROP USER IF EXISTS " + account);
+    mdb.connection()->execute("CREATE USER " + account + " IDENTIFIED BY 'Desk2-pass'");
+    mdb.connection()->execute("GRANT ALL ON " + mdb.name() + ".* TO " + account);
+    struct Drop {
+        db::ConnectionPtr admin;
+        QString account;
+        ~Drop() { admin->execute("DROP USER IF EXISTS " + account); }
+    } drop{mdb.connection(), account};
+    const QString head =
+        QStringLiteral("DRIVER={%1};SOCKET=%2;DATABASE=%3;")
+            .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"), mdb.socket(), mdb.name());
+    folder.write("LabConn.txt", (head + "||MYSQL||" + user + "||\r\n").toUtf8());
+    folder.write("Corvantis.conf", "databasePassword=Wrong-one\n");
+    ASSERT_FALSE(QFile::exists(folder.file("Corvantis.key")));
+
+    testsupport::ScriptedPrompter prompts;
+    const QString connFile = folder.file("LabConn.txt"), conf = folder.file("Corvantis.conf");
+    prompts.expectMessage(
+        "No connection can be made based on entry in " + connFile +
+        ": the server refused the database user \"" + user +
+        "\" with the password this workstation holds (access denied).\n\nThe password of the "
+        "database user goes in " +
+        conf +
+        ", written in clear as the line\n    databasePassword=...\nand the program seals it "
+        "there at its next start. The user is the third field of " +
+        connFile + " (the User Name of Connection String Settings).");
+    prompts.expectMessage("No connection can be made on the basis of the " + connFile);
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_FALSE(prompts.pending());
+    // The clear value was taken: the workstation's key made, the value sealed.
+    EXPECT_TRUE(QFile::exists(folder.file("Corvantis.key")));
+    EXPECT_FALSE(folder.read("Corvantis.conf").contains("Wrong-one"));
+
+    // The right password written over the sealed line, in clear, as the window says.
+    QStringList lines = folder.read("Corvantis.conf").split('\n');
+    for (QString& line : lines)
+        if (line.startsWith("databasePassword=")) line = "databasePassword=Desk2-pass";
+    folder.write("Corvantis.conf", lines.join('\n').toUtf8());
+    core::app().sharedConnection.reset();
+    loginWhenShown("KESTRAL7", "KESTRAL7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    EXPECT_EQ(core::app().databaseType, "MYSQL");
+    EXPECT_TRUE(core::SharedConnection().tableExists("userrole"));
+    EXPECT_FALSE(folder.read("Corvantis.conf").contains("Desk2-pass"));
 }
 
 TEST_F(Startup, ALostServerConnectionIsToldAndConnectedAgainOnYes) {

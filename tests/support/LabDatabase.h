@@ -52,7 +52,8 @@ inline const QStringList& BookingTableNames() {
                                    "systun",
                                    "cCOUNTER",
                                    "Corvantis_LabCounter",
-                                   "LabTestCult"};
+                                   "LabTestCult",
+                                   "Corvantis_PortalDeletions"};
     return names;
 }
 

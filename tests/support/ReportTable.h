@@ -29,6 +29,20 @@ inline QList<QStringList> htmlTableCells(const QString& html) {
                          .remove(tag)
                          .replace(QLatin1String("&nbsp;"), QLatin1String(" "))
                          .simplified();
+        // The letters outside ASCII stand as character references in the file.
+        static const QRegularExpression reference(QStringLiteral("&#([0-9]+);"));
+        for (QString& c : cells) {
+            QString read;
+            qsizetype from = 0;
+            for (auto m = reference.globalMatch(c); m.hasNext();) {
+                const auto hit = m.next();
+                read += c.mid(from, hit.capturedStart() - from);
+                const char32_t code = hit.captured(1).toUInt();
+                read += QString::fromUcs4(&code, 1);
+                from = hit.capturedEnd();
+            }
+            c = read + c.mid(from);
+        }
         out << cells;
     }
     return out;

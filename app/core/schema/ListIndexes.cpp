@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
+#include "LabNumberTables.h"
 #include "SchemaProgress.h"
 #include "VoucherWidths.h"
 #include "app/core/AppState.h"
@@ -227,6 +229,17 @@ const std::vector<ListIndex>& ListIndexes() {
             if (*r[2]) i.columns << QLatin1String(r[2]);
             if (r[3] && *r[3]) i.columns << QLatin1String(r[3]);
             out.push_back(i);
+        }
+        // Every table that carries a lab number is read and cleared by it (a
+        // booking's deletion takes its rows from each): one its key or a wider
+        // index above does not lead with it gets an index of its own.
+        for (const LabNumberTable& t : LabNumberTables()) {
+            if (t.key) continue;
+            const bool led = std::any_of(out.begin(), out.end(), [&](const ListIndex& i) {
+                return i.table.compare(t.table, Qt::CaseInsensitive) == 0 &&
+                       i.columns.first().compare(t.column, Qt::CaseInsensitive) == 0;
+            });
+            if (!led) out.push_back({t.table, {t.column}, {}});
         }
         // The test rows of a period with their bookings, codes and rates (the
         // patient test report's fill): read from the index alone, where each row

@@ -670,6 +670,12 @@ QStringList declareLabTest() {
     f << QStringLiteral("ismodified,ismodified int null");
     // 1 on a test that stands at an earlier place of the same booking too.
     f << QStringLiteral("hideinDuplicate,hideinDuplicate integer null");
+    // The range and units a result was read against, stored with it (all Null for
+    // a result saved before they were kept), and when the report last left.
+    f << QStringLiteral("ResLBound,ResLBound VARchar(15) null");
+    f << QStringLiteral("ResUBound,ResUBound VARchar(15) null");
+    f << QStringLiteral("ResUnits,ResUnits VARchar(15) null");
+    f << QStringLiteral("PrintedOn,PrintedOn date null");
     return f;
 }
 
@@ -1611,6 +1617,16 @@ QStringList declareWhatsappMsgSetting() {
     return f;
 }
 
+// The deleted bookings the portal may still hold, to be taken off it by the next
+// upload; a row goes once the portal has taken the deletion. Its number is no
+// booking's: it is the number a deleted booking had, which a new booking may hold.
+QStringList declarePortalDeletions() {
+    QStringList f;
+    f << QStringLiteral("DeletedLabNo,DeletedLabNo char(10) not null primary key");
+    f << QStringLiteral("deldate,deldate datetime null");
+    return f;
+}
+
 QStringList declareUPLOADWEBSERVICE() {
     QStringList f;
     f << QStringLiteral("URLUPLOAD,URLUPLOAD varchar(255) null");
@@ -1744,6 +1760,7 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("SMSHistory"), declareSMSHistory()},
         {QStringLiteral("whatsappMsgSetting"), declareWhatsappMsgSetting()},
         {QStringLiteral("UPLOADWEBSERVICE"), declareUPLOADWEBSERVICE()},
+        {QStringLiteral("Corvantis_PortalDeletions"), declarePortalDeletions()},
         {QStringLiteral("COUNTERDETAIL"), CounterDetailDeclaration()},
         {QStringLiteral("HEADMAST"), declareHEADMAST()},
         {QStringLiteral("QV_PATNO_BILLHEAD"), declareQV_PATNO_BILLHEAD()},

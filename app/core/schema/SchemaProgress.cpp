@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "platform/base/Error.h"
+
 namespace core {
 
 namespace {
@@ -55,6 +57,13 @@ struct SchemaProgress::Window {
 
 SchemaProgress::SchemaProgress(db::Connection& conn) : conn_(conn) {
     current() = this;
+    // A database without the bookings' table is a new one being made, not an
+    // older one being upgraded: its window says so.
+    try {
+        newDatabase_ = !conn.tableExists(QStringLiteral("labm"));
+    } catch (const base::Error&) {
+        newDatabase_ = false;
+    }
 }
 
 SchemaProgress::~SchemaProgress() {
@@ -80,9 +89,13 @@ void SchemaProgress::show(const QString& step, int done, int total) {
         d->setWindowFlag(Qt::WindowCloseButtonHint, false);
         auto* lay = new QVBoxLayout(d);
         auto* notice = new QLabel(
-            QStringLiteral("The database is being brought to this version of the program. The "
-                           "first start after an upgrade takes a while (minutes on years of "
-                           "data); please do not close the program."),
+            newDatabase_
+                ? QStringLiteral("Making the database: its tables, indexes and first rows are "
+                                 "being made for this version of the program; please do not "
+                                 "close the program.")
+                : QStringLiteral("The database is being brought to this version of the program. "
+                                 "The first start after an upgrade takes a while (minutes on "
+                                 "years of data); please do not close the program."),
             d);
         notice->setObjectName(QStringLiteral("lblNotice"));
         notice->setWordWrap(true);
@@ -126,8 +139,7 @@ void SchemaProgress::show(const QString& step, int done, int total) {
 
 void SchemaProgress::pump() {
     if (!window_ || !window_->dialog) return;
-    window_->time->setText(QString::number(window_->clock.elapsed() / 1000) +
-                           QStringLiteral(" s"));
+    window_->time->setText(QString::number(window_->clock.elapsed() / 1000) + QStringLiteral(" s"));
     window_->dialog->repaint();
     // Only what keeps the window alive: no key or click starts other work meanwhile.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

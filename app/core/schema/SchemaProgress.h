@@ -9,8 +9,9 @@
 namespace core {
 
 // What the schema step shows while it works on an older database (its first
-// start after an upgrade): the window "Please wait..." with the notice that the
-// first start after an upgrade takes a while, the step under way ("Making the
+// start after an upgrade) or makes a new one: the window "Please wait..." with the
+// notice that the first start after an upgrade takes a while (on a new database,
+// that the database is being made), the step under way ("Making the
 // carried stock: month 17 of 36") and its bar, and the time it has taken. The
 // window appears with the first step that does work, so an up-to-date database
 // shows nothing. It repaints about every 100 ms, also while one long statement
@@ -44,7 +45,8 @@ private:
     Beat beat_;
     struct Window;
     Window* window_ = nullptr;
-    QElapsedTimer sinceBeat_;  // invalid until the first beat
+    QElapsedTimer sinceBeat_;   // invalid until the first beat
+    bool newDatabase_ = false;  // the database is being made, not upgraded
 };
 
 // Names the step now under way, `done` of `total` (no bar for a total of 0), in

@@ -134,7 +134,7 @@ void htmlprint::write(const QString& text) {
 
 void htmlprint::put(QStringView text) {
     if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
-    base::CodePage::appendEncoded1252(text, pending_);
+    base::CodePage::appendHtml(text, pending_);
 }
 
 void htmlprint::put(QLatin1StringView ascii) {
@@ -218,19 +218,19 @@ void htmlprint::Tablecolprint(QString line, double perc, int align, const QStrin
         put(width);
         put(colinperc ? QLatin1StringView("%\" >") : QLatin1StringView("\" >"));
     }
+    // The text stands in the cell as it is, with no blank on either side: a
+    // spreadsheet keeps a text cell's blanks, and a lab number with one no longer
+    // matches itself in a lookup against another sheet.
     if (bold) put(QLatin1StringView("<B>"));
-    if (!repfontname.trimmed().isEmpty()) {
+    const bool font = !repfontname.trimmed().isEmpty();
+    if (font) {
         put(u"<font face=\"");
         put(repfontname);
-        put(u"\"> ");
-        put(line);
-        put(QLatin1StringView(" </font>"));
-    } else {
-        put(QLatin1StringView(" "));
-        put(line);
-        put(QLatin1StringView(" "));
+        put(u"\">");
     }
-    if (bold) put(QLatin1StringView(" </B>"));
+    put(line);
+    if (font) put(QLatin1StringView("</font>"));
+    if (bold) put(QLatin1StringView("</B>"));
     put(QLatin1StringView("</TD>"));
     endLine();
 }

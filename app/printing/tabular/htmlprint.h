@@ -19,10 +19,11 @@ enum HtmlExportKind : int {
 };
 
 // Writes the HTML document of a tabular report, one construct a call, every line
-// ended by CR LF, in Windows-1252 through the program's one table (a character it
-// cannot hold becomes "?"). The same document serves the browser, the spreadsheet
-// and the word processor. The file is written beside its name and put in place by
-// endhtml, so a run that fails leaves the last good file as it was.
+// ended by CR LF, its text through base::CodePage::appendHtml (ASCII, every other
+// character a character reference), so that no name loses a letter and every
+// reader takes the same letters whatever code page it assumes. The same document
+// serves the browser, the spreadsheet and the word processor. The file is written beside its name
+// and put in place by endhtml, so a run that fails leaves the last good file as it was.
 class htmlprint {
 public:
     QString filen;
@@ -49,7 +50,8 @@ public:
     void Tablerowstart();
     void Tablerowend();
     // One cell; perc -1 for no width, colspan -1 for none. The text is markup:
-    // callers escape data texts (HtmlText).
+    // callers escape data texts (HtmlText). It stands between the tags with no
+    // blank added on either side.
     void Tablecolprint(QString line, double perc, int align, const QString& backcol, bool colinperc,
                        const QString& repfontname, int colspan, bool MarkinStringFormat);
     void endhtml();

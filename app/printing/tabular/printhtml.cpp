@@ -114,7 +114,13 @@ void printhtml::recordRow(htmlprint& w) {
             });
             w.Tablecolprint(text, -1, 1, QString(), false, QString(), -1, false);
         } else {
-            const QString text = looksUp_[i] ? lookups_.lookup(c, v) : CellString(v);
+            // Without the blanks a fixed-width column pads its values with: the
+            // spreadsheet keeps them in a text cell, and "LB-0000003 " matches no
+            // lab number of another sheet.
+            QString text = looksUp_[i] ? lookups_.lookup(c, v) : CellString(v);
+            qsizetype end = text.size();
+            while (end > 0 && text.at(end - 1) == QLatin1Char(' ')) --end;
+            text.truncate(end);
             w.Tablecolprint(cellText(text), -1, 0, QString(), false, c.repfontname, -1, true);
         }
     }

@@ -197,7 +197,7 @@ TEST_P(HtmlReport, TheSpreadsheetKindDropsSeparatorsWhenAskedAndEveryValueKeepsI
     screen.click("cmdHTML");
     const QString made = lab.folder.file(QStringLiteral("report.xls"));
     const QString text = base::CodePage::decode(readFile(made), 1252);
-    EXPECT_TRUE(text.contains(QStringLiteral("> 12345678.00 <"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(">12345678.00<"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("1,23,45,678")));
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "no LibreOffice to read the spreadsheet";
@@ -227,8 +227,8 @@ TEST_P(HtmlReport, AnAmountOfADecimalColumnKeepsItsDecimals) {
     exportAs("opthtml");
     printing::RunTabularReport(qorHtmL, cols, job);
     const QString text = QString::fromLatin1(readFile(lab.folder.file("report.html")));
-    EXPECT_TRUE(text.contains(QStringLiteral("> 1,234.50 <"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("> 2,469.00 <")));
+    EXPECT_TRUE(text.contains(QStringLiteral(">1,234.50<"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(">2,469.00<")));
 }
 
 TEST_P(HtmlReport, ClosingTheDialogByItsFrameWritesNothing) {
