@@ -269,6 +269,9 @@ void performtest::showPreviousValues(const TESTCAPS& f) {
     note.setItalic(true);
     fg1->setCellFont(1, 0, note);
     fg1->setCellForeColor(1, 0, QColor(96, 96, 96));
+    // The note is read whole, over as many lines as the narrow list needs.
+    fg1->setWordWrap(true);
+    fg1->resizeRowToContents(1);
     for (const QString& v : PreviousValues(f.FLDNAME)) fg1->addItem(v);
     fg1->show();
 }
