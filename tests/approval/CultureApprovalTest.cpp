@@ -18,9 +18,7 @@ protected:
     void SetUp() override {
         ApprovalTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        lab.setSetting("compapprove", "Y");
-        lab.setSetting("theadapprove", "N");
-        insert("Lab_Approval_SelectedUsers", {{"ApprovalUser", "chief"}});
+        completeReportApprovalBy("chief");
         report->head("MICRO", "MICROBIOLOGY", 3);
         report->test("URC", "Urine Culture", "MICRO", 1, "CULTURE");
         report->test("DIFF", "Differential Count", "HAEM", 2, "SUB HEADING");

@@ -22,9 +22,7 @@ protected:
         ApprovalTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // The month began under complete-report approval, with no head approvers.
-        lab.setSetting("compapprove", "Y");
-        lab.setSetting("theadapprove", "N");
-        insert("Lab_Approval_SelectedUsers", {{"ApprovalUser", "chief"}});
+        completeReportApprovalBy("chief");
         booking::WriteApprovalRequests("LB1", {"T1", "T2"}, false);
         manager = lab.openDesk();
     }
@@ -38,20 +36,6 @@ protected:
         manager->execute("update systun set value = ? where code = ?", {value, code});
     }
     QString cached(const QString& code) { return core::GetSetting(code); }
-    // The rows of the request window: head, user, tick.
-    static QStringList gridRows(const ui::Grid* g) {
-        QStringList rows;
-        for (int r = 1; r < g->rows(); ++r)
-            rows << QStringList{g->textMatrix(r, frmapprovaldetail::HeadCode),
-                                g->textMatrix(r, frmapprovaldetail::User),
-                                g->textMatrix(r, frmapprovaldetail::Ticked) ==
-                                        frmapprovaldetail::kTicked
-                                    ? "ticked"
-                                    : "empty"}
-                        .join('|');
-        return rows;
-    }
-
     db::ConnectionPtr manager;
 };
 
@@ -81,14 +65,16 @@ TEST_P(SchemeInForce, ASwitchAtTheManagersDeskHoldsAtOnceForThePrintAndF9Here) {
     pressF9({{"frmapprovaldetail", [&](QWidget* d) {
                   headWindow = true;
                   auto* g = child<ui::Grid>(d, "fg1");
-                  EXPECT_EQ(gridRows(g), (QStringList{"BIO|Approval Not Reqired By Any User|ticked",
-                                                      "HAEM|chief|empty"}));
+                  EXPECT_EQ(requestRows(g),
+                            (QStringList{"BIO|Approval Not Reqired By Any User|ticked|dated",
+                                         "HAEM|chief|empty|-"}));
                   clickCell(g, rowOf(g, frmapprovaldetail::HeadCode, "HAEM"),
                             frmapprovaldetail::Ticked);
                   prompts.expectMessage("Approval is Save");
                   click(d, "cmdsave");
-                  EXPECT_EQ(gridRows(g), (QStringList{"BIO|Approval Not Reqired By Any User|ticked",
-                                                      "HAEM|chief|ticked"}));
+                  EXPECT_EQ(requestRows(g),
+                            (QStringList{"BIO|Approval Not Reqired By Any User|ticked|dated",
+                                         "HAEM|chief|ticked|dated"}));
                   click(d, "cmdcancel");
               }}});
     EXPECT_TRUE(headWindow);
@@ -109,8 +95,7 @@ TEST_P(SchemeInForce, ASwitchAtTheManagersDeskHoldsAtOnceForThePrintAndF9Here) {
 // However the requests of a booking came to be, a head that has an approver now is
 // approved only by an approver's request; one nobody need approve is no approval.
 TEST_P(SchemeInForce, AReportNobodyApprovedNeverPrintsAsApproved) {
-    lab.setSetting("compapprove", "N");
-    lab.setSetting("theadapprove", "Y");
+    approvalScheme(false, true);
     struct Case {
         const char* name;
         std::function<void()> requests;  // the booking's stored requests
