@@ -33,10 +33,11 @@ struct Laboratory {
         base::ProgramFolder::setPath(dir.path());
         conn->openLocalFile(dir.filePath(QStringLiteral("Corvantis.mdb")));
         core::app().sharedConnection = conn;
-        // The report also reads the booking's bill and payments (its balance line).
-        const QStringList tables{"LabM",        "LabTest",      "PATIENT", "testlib",
-                                 "testlibHEAD", "Dept",         "panel",   "rformat",
-                                 "LabTestCult", "reposettings", "accounts"};
+        // The report also reads the booking's bill and payments (its balance line),
+        // and the approval scheme as it is stored (systun).
+        const QStringList tables{"LabM",        "LabTest",      "PATIENT",  "testlib",
+                                 "testlibHEAD", "Dept",         "panel",    "rformat",
+                                 "LabTestCult", "reposettings", "accounts", "systun"};
         for (const core::TableDeclaration& t : core::PermanentTables())
             if (tables.contains(t.name, Qt::CaseInsensitive)) core::EnsureTable(t.fields, t.name);
         core::DefineReportSettings();

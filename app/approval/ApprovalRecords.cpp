@@ -368,25 +368,7 @@ void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
 }
 
 std::vector<HeadRequest> LabRequests(const QString& labno, db::Connection* connArg) {
-    std::vector<HeadRequest> requests;
-    db::Recordset rs = core::ConnOr(connArg).query(
-        QStringLiteral("select r.Status, r.ApprovalUser, r.AppReqd, r.TestLibcode, "
-                       "r.Approval_date, h.name as testHeadname from Lab_Approval_Request r left "
-                       "outer join testlibhead h on h.code = r.TestLibcode where r.labno = ? "
-                       "order by r.TestLibcode"),
-        {labno});
-    for (; !rs.eof(); rs.moveNext()) {
-        HeadRequest r;
-        r.status = core::ToStr(rs.value(0)).trimmed().toUpper();
-        r.user = core::ToStr(rs.value(1));
-        r.required = core::ToDbl(rs.value(2)) != 0;
-        r.head = core::ToStr(rs.value(3));
-        r.dated = !rs.value(4).isNull() && !rs.value(4).isEmpty();
-        if (r.dated) r.date = core::ToDate(rs.value(4));
-        r.headName = core::ToStr(rs.value(5));
-        requests.push_back(r);
-    }
-    return requests;
+    return booking::RequestsInForce(labno, core::ConnOr(connArg));
 }
 
 int ApproveRequests(const QString& labno, const QString& user,
@@ -411,14 +393,41 @@ int ApproveRequests(const QString& labno, const QString& user,
                         throw core::BookingRefused(core::BookingRefusal::ResultsChanged, s);
             }
             approved = 0;
-            for (const auto& [head, when] : ticks)
-                approved += int(core::WriteRow(
+            std::vector<HeadRequest> inForce;
+            bool read = false;
+            for (const auto& [head, when] : ticks) {
+                const qint64 written = core::WriteRow(
                     QStringLiteral("Lab_Approval_Request"),
                     {{QStringLiteral("Status"), QStringLiteral("Y")},
                      {QStringLiteral("Approval_date"), when}},
                     QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and "
                                    "AppReqd  <> 0 and Status = 'N'"),
-                    {labno, head, key(user)}, &conn));
+                    {labno, head, key(user)}, &conn);
+                approved += int(written);
+                if (written > 0) continue;
+                if (!read) inForce = booking::RequestsInForce(labno, conn);
+                read = true;
+                for (const HeadRequest& r : inForce) {
+                    if (r.stored || !r.required || key(r.head) != key(head) ||
+                        key(r.user) != key(user))
+                        continue;
+                    // The head's "not required" stood for a time it had no approver.
+                    conn.execute(QStringLiteral("delete from Lab_Approval_Request where labno = ? "
+                                                "and TestLibcode = ? and (AppReqd = 0 or AppReqd "
+                                                "is null)"),
+                                 {labno, r.head});
+                    core::WriteRow(QStringLiteral("Lab_Approval_Request"),
+                                   {{QStringLiteral("Labno"), labno},
+                                    {QStringLiteral("ApprovalUser"), r.user},
+                                    {QStringLiteral("Status"), QStringLiteral("Y")},
+                                    {QStringLiteral("AppReqd"), 1},
+                                    {QStringLiteral("TestLibcode"), r.head},
+                                    {QStringLiteral("Approval_date"), when}},
+                                   {}, {}, &conn);
+                    ++approved;
+                    break;
+                }
+            }
         },
         &by, seen ? core::BookingDoor::Results : 0);
     return approved;

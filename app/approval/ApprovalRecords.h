@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/booking/ApprovalRequests.h"
 #include "app/core/BookingDoor.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
@@ -85,20 +86,15 @@ void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
 
 // ---- head-wise requests of a lab number (Lab_Approval_Request) ----
 
-struct HeadRequest {
-    QString head;      // TestLibcode
-    QString headName;  // the head's name
-    QString user;      // ApprovalUser as stored
-    bool required = false;
-    QString status;  // trimmed, upper-cased
-    base::DateTime date;
-    bool dated = false;  // the request carries an approval date
-};
+using booking::HeadRequest;
 
-// The lab number's requests, by head.
+// The lab number's requests as the approvers in force have them
+// (booking::RequestsInForce), by head.
 std::vector<HeadRequest> LabRequests(const QString& labno, db::Connection* conn = nullptr);
 // Approves the user's pending requests of the heads, each at the time it was
-// ticked. A request that is no longer pending (or not his) is left alone. The
+// ticked. A request that is no longer pending (or not his) is left alone; one
+// that no row holds yet (he became the head's approver after the booking was
+// saved) is written approved, in place of the head's request "not required". The
 // number approved. Through core::BookingDoor: a booking deleted or cancelled
 // meanwhile, and with `seen` (the page the approver was shown) a head of which a
 // result differs from it, are refused (core::BookingRefused) and nothing is

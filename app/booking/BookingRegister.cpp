@@ -111,10 +111,12 @@ QString periodCondition(const RegisterCriteria& c, db::Params& params) {
 BoundStatement RegisterTestCountsStatement(const RegisterCriteria& c) {
     BoundStatement s;
     const QString period = periodCondition(c, s.params);
-    s.sql = QStringLiteral("select labtest.labno, count(*), ") +
-            countWhere(QStringLiteral("labtest.isperf = 'N'")) + QStringLiteral(", ") +
-            countWhere(QStringLiteral("labtest.isperf = 'Y'")) +
-            QStringLiteral(", max(labtest.isprnt) from labtest");
+    s.sql =
+        QStringLiteral("select labtest.labno, ") + countWhere(TakesResultCondition()) +
+        QStringLiteral(", ") +
+        countWhere(TakesResultCondition() + QStringLiteral(" and not ") + HoldsResultCondition()) +
+        QStringLiteral(", ") + countWhere(HoldsResultCondition()) +
+        QStringLiteral(", max(labtest.isprnt) from labtest") + ResultRuleJoin();
     if (!period.isEmpty())
         s.sql += QStringLiteral(" where labtest.labno in (select labm.labno from labm where 1=1") +
                  period + QStringLiteral(")");
@@ -239,10 +241,36 @@ QColor RegisterStateColour(const QString& state) {
     return {};
 }
 
+QString ResultRuleJoin(const QString& labtest, const QString& testlib) {
+    return QStringLiteral(" left outer join testlib ") + testlib + QStringLiteral(" on ") +
+           testlib + QStringLiteral(".code = ") + labtest + QStringLiteral(".tcode");
+}
+
+QString TakesResultCondition(const QString& l) {
+    auto word = [&l](const char* column) {
+        return QStringLiteral("upper(ltrim(rtrim(coalesce(") + l + QLatin1Char('.') +
+               QLatin1String(column) + QStringLiteral(", '')))) ");
+    };
+    return QStringLiteral("(") + word("testtype") + QStringLiteral("<> 'SUB HEADING' and ") +
+           word("ispf") + QStringLiteral("<> 'Y')");
+}
+
+QString HoldsResultCondition(const QString& t, const QString& l) {
+    // A culture's findings, an image and a document are kept outside the row's value:
+    // of those the flag tells alone. A row of any other test marked performed with
+    // nothing in its value holds none.
+    return QStringLiteral("(") + TakesResultCondition(l) + QStringLiteral(" and coalesce(") + t +
+           QStringLiteral(".isperf, 'N') = 'Y' and (") +
+           core::SqlTrimLen(t + QStringLiteral(".tval")) +
+           QStringLiteral(" > 0 or upper(ltrim(rtrim(coalesce(") + l +
+           QStringLiteral(".testtype, '')))) in ('CULTURE', 'IMAGE') or coalesce(") + l +
+           QStringLiteral(".isWord, 0) > 0))");
+}
+
 bool LabHasResults(const QString& labno, db::Connection* connArg) {
     db::Recordset rs = core::ConnOr(connArg).query(
-        QStringLiteral("select count(*) from labtest where labno = ? and ") +
-            core::SqlTrimLen(QStringLiteral("tval")) + QStringLiteral(" > 0"),
+        QStringLiteral("select count(*) from labtest") + ResultRuleJoin() +
+            QStringLiteral(" where labtest.labno = ? and ") + HoldsResultCondition(),
         {labno});
     return !rs.eof() && core::ToDbl(rs.value(0)) > 0;
 }
@@ -253,17 +281,14 @@ QStringList BookedTestsWithoutResult(const QString& labno, const QStringList& he
     QSet<QString> wanted;
     for (const QString& h : heads) wanted.insert(h.trimmed().toUpper());
     for (db::Recordset rs = core::ConnOr(connArg).query(
-             QStringLiteral("select labtest.tcode, testlib.name, testlib.ispf, testlib.testtype, "
-                            "testlib.lcode, labtest.isperf from labtest left join testlib on "
-                            "labtest.tcode = testlib.code where labtest.labno = ? order by "
-                            "labtest.booksno, labtest.tcode"),
+             QStringLiteral("select labtest.tcode, testlib.name, testlib.lcode from labtest") +
+                 ResultRuleJoin() + QStringLiteral(" where labtest.labno = ? and ") +
+                 TakesResultCondition() + QStringLiteral(" and not ") + HoldsResultCondition() +
+                 QStringLiteral(" order by labtest.booksno, labtest.tcode"),
              {labno});
          !rs.eof(); rs.moveNext()) {
         auto text = [&rs](int i) { return core::ToStr(rs.value(i)).trimmed(); };
-        if (text(2).toUpper() != QLatin1String("N")) continue;
-        if (text(3).toUpper() == QLatin1String("SUB HEADING")) continue;
-        if (text(5).toUpper() == QLatin1String("Y")) continue;
-        if (!wanted.isEmpty() && !wanted.contains(text(4).toUpper())) continue;
+        if (!wanted.isEmpty() && !wanted.contains(text(2).toUpper())) continue;
         names << (text(1).isEmpty() ? text(0) : text(1));
     }
     return names;
@@ -280,8 +305,12 @@ bool ApproveWithoutResults(const QStringList& testNames) {
 
 bool IsLabPartlyPerformed(const QString& labno, db::Connection* connArg) {
     db::Recordset rs = core::ConnOr(connArg).query(
-        QStringLiteral("select count(*), sum(case when isperf = 'N' then 1 else 0 end), sum(case "
-                       "when isperf = 'Y' then 1 else 0 end) from labtest where labno = ?"),
+        QStringLiteral("select ") + countWhere(TakesResultCondition()) + QStringLiteral(", ") +
+            countWhere(TakesResultCondition() + QStringLiteral(" and not ") +
+                       HoldsResultCondition()) +
+            QStringLiteral(", ") + countWhere(HoldsResultCondition()) +
+            QStringLiteral(" from labtest") + ResultRuleJoin() +
+            QStringLiteral(" where labtest.labno = ?"),
         {labno});
     if (rs.eof()) return false;
     const double all = core::ToDbl(rs.value(0)), no = core::ToDbl(rs.value(1)),

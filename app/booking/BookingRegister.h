@@ -78,11 +78,24 @@ QString RegisterRowState(const RegisterRow& row);
 // The colour of a state word; invalid for any other word.
 QColor RegisterStateColour(const QString& state);
 
-// Whether a test row of the lab number holds a result with text.
+// What of a lab number's test rows counts, for every check of the approvals, the
+// report and the lists that asks whether a result is there: a row takes a result
+// unless it is a sub heading (performed only so that its caption prints) or a
+// profile's own row; it holds one when it takes one and its performed flag is "Y",
+// which the save sets from what the result holds (a value, a culture's findings or
+// antibiotics, an image, a document), and, for a test whose result is its value,
+// that value is not blank. Conditions on `labtest` joined by ResultRuleJoin to
+// `testlib`, under the names given.
+QString ResultRuleJoin(const QString& labtest = QStringLiteral("labtest"),
+                       const QString& testlib = QStringLiteral("testlib"));
+QString TakesResultCondition(const QString& testlib = QStringLiteral("testlib"));
+QString HoldsResultCondition(const QString& labtest = QStringLiteral("labtest"),
+                             const QString& testlib = QStringLiteral("testlib"));
+
+// Whether a test row of the lab number holds a result.
 bool LabHasResults(const QString& labno, db::Connection* conn = nullptr);
-// The names of the lab number's booked tests that hold no result yet, in the
-// order booked; of the heads given only (all heads when none). Sub headings and
-// the rows of profiles stand for no result of their own.
+// The names of the lab number's booked tests that take a result and hold none
+// yet, in the order booked; of the heads given only (all heads when none).
 QStringList BookedTestsWithoutResult(const QString& labno, const QStringList& heads = {},
                                      db::Connection* conn = nullptr);
 // The question an approver answers before approving a report that lacks those

@@ -11,6 +11,7 @@
 #include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
@@ -534,7 +535,9 @@ Outcome SaveRun::attempt() {
         // is found out by it).
         core::HoldSaveMark(conn_, inserts);
         inserts.run();
-        if (settingIs(QStringLiteral("reqaproval")))
+        // As stored now, inside the save: a workstation started before the manager
+        // required approval writes the requests all the same.
+        if (core::ReadApprovalScheme(&conn_).required)
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         core::CommitFindingOut(
             conn_, {QStringLiteral("the booking"),

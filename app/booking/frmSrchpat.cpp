@@ -21,6 +21,7 @@
 #include "RegisterServices.h"
 #include "SearchScreenParts.h"
 #include "app/core/AppState.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/LostCommit.h"
@@ -396,8 +397,8 @@ void frmSrchpat::fill(const std::vector<RegisterRow>& rows) {
 
 void frmSrchpat::SetupGridColumns(bool defaultWidths) {
     Display->setCols(10);
-    approvalColumn_ = core::ToBool(core::GetSetting(base::Value(QStringLiteral("compapprove")))) ||
-                      core::ToBool(core::GetSetting(base::Value(QStringLiteral("reqaproval"))));
+    const core::ApprovalScheme scheme = core::ReadApprovalScheme();
+    approvalColumn_ = scheme.completeReport || scheme.required;
     for (int col = 0; col < 9; ++col)
         Display->setTextMatrix(0, col, QString::fromLatin1(kColumns[col].heading));
     Display->setTextMatrix(0, 9, approvalColumn_ ? QStringLiteral("Approved By") : QString());
@@ -453,9 +454,10 @@ void frmSrchpat::Display_KeyDown(int key) {
 
 namespace {
 
+// As stored now: the manager may have changed the scheme at another workstation.
 bool approvalTuningsOn() {
-    return core::ToBool(core::GetSetting(base::Value(QStringLiteral("reqaproval")))) &&
-           core::ToBool(core::GetSetting(base::Value(QStringLiteral("compapprove"))));
+    const core::ApprovalScheme scheme = core::ReadApprovalScheme();
+    return scheme.required && scheme.completeReport;
 }
 
 QStringList approvalUsers() {

@@ -19,6 +19,7 @@
 #include "RegisterServices.h"
 #include "SearchScreenParts.h"
 #include "app/core/AppState.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/ScreenMemory.h"
@@ -299,9 +300,8 @@ void frmnewSrchpat::Command1_Click() {
     Display->setCols(10);
     Display->setRows(int(lines.size()) + 2);
     int r = 1;
-    const bool approval =
-        core::ToBool(core::GetSetting(base::Value(QStringLiteral("reqaproval")))) ||
-        core::ToBool(core::GetSetting(base::Value(QStringLiteral("compapprove"))));
+    const core::ApprovalScheme scheme = core::ReadApprovalScheme();
+    const bool approval = scheme.required || scheme.completeReport;
     for (const DepartmentLine& l : lines) {
         const QString cells[10] = {core::ToDate(l.date).toText(),
                                    l.dno,
@@ -328,8 +328,8 @@ void frmnewSrchpat::Command1_Click() {
 
 void frmnewSrchpat::SetupGridColumns(bool withWidths) {
     Display->setCols(10);
-    approvalColumn_ = core::ToBool(core::GetSetting(base::Value(QStringLiteral("reqaproval")))) ||
-                      core::ToBool(core::GetSetting(base::Value(QStringLiteral("compapprove"))));
+    const core::ApprovalScheme scheme = core::ReadApprovalScheme();
+    approvalColumn_ = scheme.required || scheme.completeReport;
     for (int col = 0; col < 10; ++col)
         Display->setTextMatrix(0, col, QString::fromLatin1(kHeadings[col]));
     if (approvalColumn_) Display->setTextMatrix(0, 9, QStringLiteral("Approved By"));

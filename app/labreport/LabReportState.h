@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/ApprovalScheme.h"
 #include "app/testlib/clsTableFontSettings.h"
 
 namespace labreport {
@@ -37,13 +38,16 @@ struct LabReportState {
     LabReportRequest request;
     QString frmCAPTION;  // "Test Report Of " and the lab number as passed
 
-    // Approval.
+    // Approval, by the scheme in force when the report was opened.
+    core::ApprovalScheme approvalScheme;
     std::vector<Approver> approvers;  // in the order found, each user once
     bool reportApproved = false;
     // False when the report is unapproved and the setting "Allow To Print Report
     // Without Apporovals" (apprepprit) does not allow printing it: it is then
     // shown, but not printed, exported or mailed.
     bool outputAllowed = true;
+    // The header's "UNAPPROVED REPORT": an unapproved report the setting lets out.
+    bool unapprovedMark = false;
 
     // Set by the rows.
     bool allSignatoriesSet = true;

@@ -15,10 +15,6 @@ namespace {
 
 const QString kInFooter = QStringLiteral("IN FOOTER");
 
-bool On(const char* key) {
-    return HeaderFooterSwitch(QString::fromLatin1(key));
-}
-
 // The footer's own font: end of report, approvers and signatory.
 void FooterFont(report::ReportObject& o) {
     o.setFontName(ReportValue(QStringLiteral("lbfntft")));
@@ -63,7 +59,8 @@ private:
         // Only a fully approved report names its approvers: the names of a partly
         // approved one would read as an approval it does not have.
         if (st.approvers.empty() || !st.reportApproved) return;
-        if (!On("reqappsig") || !(On("reqaproval") || On("compapprove"))) return;
+        const core::ApprovalScheme& scheme = st.approvalScheme;
+        if (!scheme.approverSignature || !(scheme.required || scheme.completeReport)) return;
         QStringList names;
         for (const Approver& a : st.approvers) names << a.displayName;
         const QString text = core::GetSetting(QStringLiteral("reqappas")) + QLatin1Char(' ') +

@@ -39,8 +39,7 @@ void PanelLine(LabReport& lab) {
 
 void UnapprovedMark(LabReport& lab) {
     // Without a required approval the report counts as approved: no mark then.
-    if (lab.state.reportApproved) return;
-    if (!HeaderFooterSwitch(QStringLiteral("apprepprit"))) return;
+    if (!lab.state.unapprovedMark) return;
     report::ReportObject& t =
         lab.labReport().pageHeader().section(3).addText(UnapprovedMarkText(), 0, 0);
     t.setWidth(lab.state.bodyWidth);

@@ -13,15 +13,11 @@ const std::vector<SwitchRule>& HeaderFooterSwitches() {
         {QStringLiteral("lbrqhd"), T::EqualsY, false, {}},
         {QStringLiteral("lbpnllftyp"), T::ReadsTrue, false, {}},
         {QStringLiteral("reqadhdr"), T::UpperY, false, {}},
-        {QStringLiteral("apprepprit"), T::ReadsTrue, true, QStringLiteral("Y")},
         // The footer.
         {QStringLiteral("lbaspf"), T::ReadsTrue, false, {}},
         {QStringLiteral("lbrqft"), T::EqualsY, false, {}},
         {QStringLiteral("lbrqftbot"), T::EqualsY, false, {}},
         {QStringLiteral("lbrqpgno"), T::ReadsTrue, false, {}},
-        {QStringLiteral("reqaproval"), T::ReadsTrue, true, {}},
-        {QStringLiteral("compapprove"), T::ReadsTrue, true, {}},
-        {QStringLiteral("reqappsig"), T::ReadsTrue, true, {}},
     };
     return rules;
 }

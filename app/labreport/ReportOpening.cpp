@@ -2,11 +2,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 
 #include "ReportHeaderFooter.h"
 #include "ReportSettingValues.h"
+#include "app/booking/ApprovalRequests.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
@@ -85,16 +89,15 @@ void LoadReportSettings(LabReportState& s) {
 void DecideApproval(LabReportState& state, db::Connection& conn) {
     state.approvers.clear();
     state.reportApproved = false;
-    auto flag = [](const char* code) {
-        return SettingSwitch(QString::fromLatin1(code), SwitchTest::ReadsTrue);
-    };
-    const bool required = flag("reqaproval");
-    const bool complete = flag("compapprove"), headWise = flag("theadapprove");
-    if (!required) {
+    // As stored now: a scheme the manager changed at another workstation holds here
+    // at once.
+    const core::ApprovalScheme scheme = core::ReadApprovalScheme(&conn);
+    state.approvalScheme = scheme;
+    if (!scheme.required) {
         state.reportApproved = true;
     } else {
         const QString labno = state.request.labno;
-        if (complete) {
+        if (scheme.completeReport) {
             // Every selected approver counts, however many there are; with none
             // selected no approval can be found.
             QStringList selected;
@@ -122,33 +125,30 @@ void DecideApproval(LabReportState& state, db::Connection& conn) {
             }
             if (!any) state.reportApproved = false;
         }
-        if (headWise) {
-            state.reportApproved = true;
-            db::Recordset rs =
-                conn.query(QStringLiteral("select r.status, r.approvaluser, u.Description "
-                                          "from Lab_Approval_Request r left outer join Userrole u "
-                                          "on u.Username = r.approvaluser where r.labno = ?"),
-                           {base::Value(labno)});
-            for (; !rs.eof(); rs.moveNext()) {
-                if (core::ToStr(rs.value(0)) == QLatin1String("Y"))
-                    AddApprover(state, core::ToStr(rs.value(1)), core::ToStr(rs.value(2)));
-                else
-                    state.reportApproved = false;
-            }
+        if (scheme.headWise) {
+            // The heads' approvers as they are now: a request written "not
+            // required" before a head had approvers approves nothing.
+            std::vector<booking::HeadRequest> requests = booking::RequestsInForce(labno, conn);
+            state.reportApproved = booking::RequestsApprove(requests);
+            // The approvers in the order their rows were found.
+            std::stable_sort(requests.begin(), requests.end(),
+                             [](const booking::HeadRequest& a, const booking::HeadRequest& b) {
+                                 return a.readOrder < b.readOrder;
+                             });
+            for (const booking::HeadRequest& r : requests)
+                if (r.status == QLatin1String("Y") && r.required && r.stored)
+                    AddApprover(state, r.user, r.userDescription);
         }
     }
-    state.outputAllowed =
-        state.reportApproved ||
-        SettingSwitch(QStringLiteral("apprepprit"), SwitchTest::ReadsTrue, QStringLiteral("Y"));
+    state.outputAllowed = state.reportApproved || scheme.printUnapproved;
+    state.unapprovedMark = !state.reportApproved && scheme.printUnapproved;
 }
 
 ReportApproval ReportApprovalOf(const QString& labno, db::Connection& conn) {
     LabReportState state;
     state.request.labno = labno;
     DecideApproval(state, conn);
-    // The mark as the graphic report's header places it.
-    return {state.outputAllowed,
-            !state.reportApproved && HeaderFooterSwitch(QStringLiteral("apprepprit"))};
+    return {state.outputAllowed, state.unapprovedMark};
 }
 
 QString NotApprovedMessage() {

@@ -12,9 +12,9 @@ namespace labreport {
 // (shwsdc) and the PDF folder.
 void LoadReportSettings(LabReportState& state);
 
-// reportApproved and approvers by the approval schemes switched on (reqaproval,
-// compapprove, theadapprove), and whether an unapproved report may still be
-// printed (apprepprit).
+// reportApproved and approvers by the approval scheme in force, read as stored now
+// (core::ReadApprovalScheme), and whether an unapproved report may still be
+// printed and then carries the unapproved mark (apprepprit).
 void DecideApproval(LabReportState& state, db::Connection& conn);
 
 // Whether the lab number's report may leave the laboratory (printed, exported

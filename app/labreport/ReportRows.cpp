@@ -281,7 +281,7 @@ private:
                 const AntibioticMaster m =
                     in_.antibiotics.value(core::TrimUpper(line.medcode),
                                           AntibioticMaster{line.medcode.trimmed(), QString()});
-                const int cls = SensitivityClass(result);
+                const int cls = SensitivityClassOf(result);
                 if (cls >= 0) classes[cls] << m.name;
                 entries.push_back({result, m.groupCode, m.name, false});
                 continue;
@@ -378,16 +378,6 @@ private:
         }
     }
 
-    // 0 highly, 1 moderately, 2 slightly sensitive ("S" or "+"), 3 resistant; -1 none.
-    static int SensitivityClass(const QString& result) {
-        const QChar c = result.at(0).toUpper();
-        if (c == QLatin1Char('H')) return 0;
-        if (c == QLatin1Char('M')) return 1;
-        if (c == QLatin1Char('S') || c == QLatin1Char('+')) return 2;
-        if (c == QLatin1Char('R')) return 3;
-        return -1;
-    }
-
     static bool LaterThan1900(const QString& value) {
         return core::ToDate(base::Value(value)) > base::DateTime::fromParts(1900, 12, 31);
     }
@@ -407,6 +397,33 @@ RowStageResult BuildReportRows(const RowStageInput& input, LabReportState& state
     state.tableColCount = 0;
     state.hasTableTest = false;
     return RowWriter(input, state).run();
+}
+
+int SensitivityClassOf(const QString& result) {
+    if (result.isEmpty()) return -1;
+    const QChar c = result.at(0).toUpper();
+    if (c == QLatin1Char('H')) return 0;
+    if (c == QLatin1Char('M')) return 1;
+    if (c == QLatin1Char('S') || c == QLatin1Char('+')) return 2;
+    if (c == QLatin1Char('R')) return 3;
+    return -1;
+}
+
+QString SensitivityLegend(const QStringList& results, const SensitivityCaptions& classCaptions) {
+    QStringList letters[4];
+    for (const QString& r : results) {
+        const QString letter = r.trimmed().toUpper();
+        if (letter.size() != 1) continue;
+        const int cls = SensitivityClassOf(letter);
+        if (cls < 0 || classCaptions[cls].trimmed().isEmpty() || letters[cls].contains(letter))
+            continue;
+        letters[cls] << letter;
+    }
+    QStringList entries;
+    for (int cls = 0; cls < 4; ++cls)
+        for (const QString& letter : letters[cls])
+            entries << letter + QStringLiteral(": ") + classCaptions[cls].trimmed();
+    return entries.join(QStringLiteral("   "));
 }
 
 QString FlagOrN(const QString& text) {

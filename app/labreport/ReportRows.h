@@ -8,6 +8,7 @@
 
 #include "LabReportRow.h"
 #include "LabReportState.h"
+#include "ReportSettingValues.h"
 #include "app/results/NormalRange.h"
 #include "platform/base/Value.h"
 
@@ -72,7 +73,7 @@ struct RowSettings {
     bool profileLibraryOrder = true;    // sylmTordpr "N": a profile's tests by library serial
     bool sensitivitySameColumn = true;  // not shwsdc
     // Captions of the sensitivity classes: highly, moderately, slightly sensitive, resistant.
-    QString classCaptions[4];
+    SensitivityCaptions classCaptions;
     QString userName;
     QString runDate;  // the text of "[XRUNDATE]"
     // False while a required approval is missing: a signatory naming the user
@@ -115,6 +116,16 @@ struct RowStageResult {
 // hasTableTest, tableColCount, reportImage, firstDeptCode, otherDeptFound,
 // allSignatoriesSet, multiDept, the culture tests).
 RowStageResult BuildReportRows(const RowStageInput& input, LabReportState& state);
+
+// The sensitivity class of an antibiotic's result, by its first letter: 0 highly
+// (H), 1 moderately (M), 2 slightly sensitive (S or +), 3 resistant (R); -1 none.
+int SensitivityClassOf(const QString& result);
+// The line under the antibiotic table that says what its letters stand for, in the
+// words of the four class captions (highly, moderately, slightly sensitive,
+// resistant): each result of a letter alone that the table holds, once, in class
+// order ("S: Slightly Sensitive   R: Resistant"); empty when it holds none. A
+// result written out explains itself.
+QString SensitivityLegend(const QStringList& results, const SensitivityCaptions& classCaptions);
 
 // "N" for a blank text, else the text.
 QString FlagOrN(const QString& text);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ReportSettingValues.h"
+#include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/FieldValues.h"
@@ -65,8 +66,7 @@ RowSettings ReadRowSettings(const LabReportState& state) {
         core::GetSetting(QStringLiteral("sylmTordpr"), QStringLiteral("N")).trimmed().toUpper() ==
         QLatin1String("N");
     s.sensitivitySameColumn = state.sensitivitySameColumn;
-    const char* captions[] = {"lbshowhias", "lshowmodas", "lshowsenas", "lshowresas"};
-    for (int i = 0; i < 4; ++i) s.classCaptions[i] = ReportValue(QString::fromLatin1(captions[i]));
+    s.classCaptions = ReportSensitivityCaptions();
     s.userName = core::app().currentUserName;
     s.runDate = core::ServerNow().datePart().toText();
     s.userSignatory = state.reportApproved;
@@ -76,9 +76,11 @@ RowSettings ReadRowSettings(const LabReportState& state) {
 }  // namespace
 
 int CountPerformedTests(const QString& labno, db::Connection& conn) {
-    db::Recordset rs =
-        conn.query(QStringLiteral("select count(*) from labtest where labno = ? and isperf = 'Y'"),
-                   {base::Value(labno)});
+    // A report of sub headings alone has no result to print.
+    db::Recordset rs = conn.query(
+        QStringLiteral("select count(*) from labtest") + booking::ResultRuleJoin() +
+            QStringLiteral(" where labtest.labno = ? and ") + booking::HoldsResultCondition(),
+        {base::Value(labno)});
     return rs.eof() ? 0 : int(core::ToDbl(rs.value(0)));
 }
 

@@ -63,6 +63,11 @@ int getFontsizeforRepoTun(const QString& code) {
     return FontSize(ReportValue(code));
 }
 
+SensitivityCaptions ReportSensitivityCaptions() {
+    return {ReportValue(QStringLiteral("lbshowhias")), ReportValue(QStringLiteral("lshowmodas")),
+            ReportValue(QStringLiteral("lshowsenas")), ReportValue(QStringLiteral("lshowresas"))};
+}
+
 int getFontsizeforTunning(const QString& code) {
     return FontSize(core::GetSetting(code));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <array>
 
 // How the lab report reads its settings: report settings (reposettings, from
 // memory through GetReportValue) and general settings (systun, through
@@ -34,6 +35,11 @@ qint64 ReportColour(const QString& code);
 // A font size from a report setting or a general setting: whole points, and 9
 // for anything below 6 (blank, not a number, 0, negative) or too large to be one.
 int getFontsizeforRepoTun(const QString& code);
+
+// The words of the sensitivity classes (Culture Settings): highly, moderately,
+// slightly sensitive, resistant.
+using SensitivityCaptions = std::array<QString, 4>;
+SensitivityCaptions ReportSensitivityCaptions();
 int getFontsizeforTunning(const QString& code);
 
 }  // namespace labreport

@@ -12,6 +12,7 @@
 
 #include "ReportPeriod.h"
 #include "app/booking/BookingMessages.h"
+#include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
@@ -147,13 +148,18 @@ void frmdeliveryrep::loadData() {
     // The counts per booking through labtest(labno, tcode); the bookings through
     // labm(tdate). Sorted here, so that no order asked of the server draws it away
     // from the date index.
-    QString sql =
-        QStringLiteral(
-            "select L.labno, P.name, (select count(1) from labtest LT where LT.labno "
-            "= L.labno) as nooftests, (select count(1) from labtest LT where LT.labno "
-            "= L.labno and LT.isperf = 'Y') as noofDoneTests, L.isMarkcomplete, L.isSendWAmsg from "
-            "labm L left outer join patient P on L.pcode = P.code where 1 = 1") +
-        p.condition(QStringLiteral("L.tdate"));
+    QString sql = QStringLiteral("select L.labno, P.name, (select count(1) from labtest LT") +
+                  booking::ResultRuleJoin(QStringLiteral("LT"), QStringLiteral("TL")) +
+                  QStringLiteral(" where LT.labno = L.labno and ") +
+                  booking::TakesResultCondition(QStringLiteral("TL")) +
+                  QStringLiteral(") as nooftests, (select count(1) from labtest LT") +
+                  booking::ResultRuleJoin(QStringLiteral("LT"), QStringLiteral("TL")) +
+                  QStringLiteral(" where LT.labno = L.labno and ") +
+                  booking::HoldsResultCondition(QStringLiteral("LT"), QStringLiteral("TL")) +
+                  QStringLiteral(
+                      ") as noofDoneTests, L.isMarkcomplete, L.isSendWAmsg from "
+                      "labm L left outer join patient P on L.pcode = P.code where 1 = 1") +
+                  p.condition(QStringLiteral("L.tdate"));
     if (optmarkComplete->isChecked())
         sql += QStringLiteral(" and L.isMarkcomplete = 1 ");
     else if (optpending->isChecked())

@@ -11,6 +11,10 @@ constexpr int kCodeWidth = 10;
 constexpr int kValueWidth = 80;
 }  // namespace
 
+QString PreviousValuesNote() {
+    return QStringLiteral("saved for this test, any patient");
+}
+
 QStringList PreviousValues(const QString& testCode, db::Connection* conn) {
     QStringList values;
     // Rows from before the order column (Null) are the oldest.

@@ -8,6 +8,7 @@
 #include "PrintedResults.h"
 #include "ResultServices.h"
 #include "app/core/AppState.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
@@ -84,6 +85,10 @@ performtest::performtest(QWidget* parent) : QDialog(parent) {
     fg1->setCols(1);
     fg1->setRows(1);
     fg1->setTextMatrix(0, 0, QStringLiteral("Previous_Values"));
+    fg1->setToolTip(
+        QStringLiteral("The last values saved for this test on any patient's "
+                       "report, newest first; not this patient's history. A double "
+                       "click puts one in the box."));
     fg1->setColWidth(0, 1650);
     fg1->setFocusPolicy(Qt::ClickFocus);
     fg1->hide();
@@ -151,8 +156,7 @@ performtest::~performtest() {
 
 void performtest::Form_Load() {
     isAllowSaveData = true;
-    const QString approval = core::GetSetting(QStringLiteral("reqaproval"));
-    Label7->setVisible(core::ToBool(QString(approval)));
+    Label7->setVisible(core::ReadApprovalScheme().required);
     pageno = 1;
     headrows = 0;
     tabno = -1;

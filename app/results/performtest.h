@@ -98,6 +98,11 @@ public:
     void IMGPREV_Click(int field);
     void tname_DblClick(int field);
     void fg1_DblClick();
+    // The previous values of the field's test, under the line that says whose they
+    // are.
+    void showPreviousValues(const TESTCAPS& f);
+    // The text results the save stored join the values offered again.
+    void rememberStoredValues(const std::vector<int>& numbers);
     void Esc_Key();
     void F5_Key();
     void F9_Key();

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
+#include <algorithm>
 
 #include "FRMFORTABLE.h"
 #include "Formulas.h"
@@ -17,7 +18,9 @@
 #include "ResultSave.h"
 #include "ResultServices.h"
 #include "TableTexts.h"
+#include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -180,6 +183,13 @@ bool performtest::savedata() {
         isAllowSaveData = false;
         return false;
     }
+    // What the save stored joins the values offered again; what it left is not stored.
+    std::vector<int> stored;
+    for (int n : numbers)
+        if (std::find(shown_.leftFields.begin(), shown_.leftFields.end(), n) ==
+            shown_.leftFields.end())
+            stored.push_back(n);
+    rememberStoredValues(stored);
     if (shown_.leftAny()) {
         // What another desk stored since the page read it stays; the page shows it,
         // and says what of the user's typing that cost.
@@ -520,16 +530,15 @@ void performtest::showChangedResults() {
 }
 
 void performtest::F9_Key() {
-    if (!core::ToBool(core::GetSetting(QStringLiteral("reqaproval")))) return;
+    // The scheme as stored now: the manager may have changed it at another
+    // workstation since this one started.
+    const core::ApprovalScheme scheme = core::ReadApprovalScheme();
+    if (!scheme.required) return;
     // The value being typed is the page's before a window opens over it: the
     // desktop may give the page back without the focus, and Save must store it.
     if (!validateFocusedField()) return;
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select tval from labtest where labno = ?"), {labno});
-    bool filled = false;
-    for (; !rs.eof() && !filled; rs.moveNext())
-        filled = !core::ToStr(rs.value(0)).trimmed().isEmpty();
-    if (!filled) {
+    // A culture's findings are its values, as the report prints them.
+    if (!booking::LabHasResults(labno)) {
         // The approval looks at stored results only: values typed on the page and
         // not saved yet are not counted, and the page says so rather than that
         // nothing was filled.
@@ -540,7 +549,7 @@ void performtest::F9_Key() {
                    ui::OkOnly);
         return;
     }
-    if (core::ToBool(core::GetSetting(QStringLiteral("compapprove")))) {
+    if (scheme.completeReport) {
         db::Recordset users = core::SharedConnection().query(
             QStringLiteral("select count(*) from Lab_Approval_SelectedUsers"));
         if (core::ToDbl(users.value(0)) == 0) {
@@ -559,7 +568,7 @@ void performtest::F9_Key() {
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
         }
     }
-    if (core::ToBool(core::GetSetting(QStringLiteral("theadapprove")))) {
+    if (scheme.headWise) {
         if (resultServices().openHeadApproval) {
             resultServices().openHeadApproval(labno, shown_.page);
             showChangedResults();

@@ -83,9 +83,7 @@ void performtest::entryFocusIn(QWidget* control) {
             box->setText(computed.value);
             showFormulaNote(*f, computed);
         }
-        fg1->setRows(1);
-        for (const QString& v : PreviousValues(f->FLDNAME)) fg1->addItem(v);
-        fg1->show();
+        showPreviousValues(*f);
     }
     for (QLabel* l : {f->LABELCONTROL.data(), f->HIGHCONTROL.data(), f->LOWCONTROL.data(),
                       f->unitcontrol.data()})
@@ -152,13 +150,8 @@ bool performtest::validateText1(QLineEdit* box) {
             ui::msgBox(*refusal, ui::OkOnly);
             return false;
         }
-    try {
-        RememberValue(f->FLDNAME, text);
-    } catch (const base::Error& e) {
-        // The history is a help; a value the table refuses still stands.
-        core::LogError(QStringLiteral("performtest.Text1_Validate"), false, 1, &e);
-        SetTextColour(box, kBlack);
-    }
+    // The history takes the value once it is stored (rememberStoredValues): a value
+    // typed and never saved, or whose save was refused, is offered to nobody.
     return true;
 }
 
@@ -267,8 +260,38 @@ void performtest::tname_DblClick(int number) {
     dirty_ = true;
 }
 
+void performtest::showPreviousValues(const TESTCAPS& f) {
+    fg1->setRows(1);
+    // The first line says whose values these are: another patient's value must
+    // never read as this patient's earlier result.
+    fg1->addItem(PreviousValuesNote());
+    QFont note = fg1->font();
+    note.setItalic(true);
+    fg1->setCellFont(1, 0, note);
+    fg1->setCellForeColor(1, 0, QColor(96, 96, 96));
+    // The note is read whole, over as many lines as the narrow list needs.
+    fg1->setWordWrap(true);
+    fg1->resizeRowToContents(1);
+    for (const QString& v : PreviousValues(f.FLDNAME)) fg1->addItem(v);
+    fg1->show();
+}
+
+void performtest::rememberStoredValues(const std::vector<int>& numbers) {
+    for (int n : numbers) {
+        const TESTCAPS* f = field(n);
+        if (!f || f->typ != QLatin1String("T")) continue;
+        try {
+            RememberValue(f->FLDNAME, f->tval);
+        } catch (const base::Error& e) {
+            // The history is a help; a stored result stands without it.
+            core::LogError(QStringLiteral("performtest.rememberStoredValues"), false, 1, &e);
+        }
+    }
+}
+
 void performtest::fg1_DblClick() {
-    if (!lastText1_ || fg1->row() < 1 || lastText1_->isReadOnly()) return;
+    // The note above the values is no value.
+    if (!lastText1_ || fg1->row() < 2 || lastText1_->isReadOnly()) return;
     lastText1_->setText(fg1->text());
     lastText1_->setFocus();
 }

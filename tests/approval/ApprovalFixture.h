@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/approval/frmapprovaldetail.h"
 #include "app/results/OpenPerformTest.h"
 #include "app/shell/MDIForm1.h"
 #include "labreport/HeaderFooterFixture.h"
@@ -58,6 +59,16 @@ protected:
                                 {"allowadd", "Y"},
                                 {"allowmod", "Y"},
                                 {"allowdel", "Y"}});
+    }
+    // The approval scheme: the complete report's, or each head's.
+    void approvalScheme(bool completeReport, bool headWise) {
+        lab.setSetting("compapprove", completeReport ? "Y" : "N");
+        lab.setSetting("theadapprove", headWise ? "Y" : "N");
+    }
+    // Complete-report approval with the one approver listed.
+    void completeReportApprovalBy(const QString& approver) {
+        approvalScheme(true, false);
+        insert("Lab_Approval_SelectedUsers", {{"ApprovalUser", approver}});
     }
     // Who works now: typed at login as given.
     void loginAs(const QString& name, const QString& role = "USER") {
@@ -122,6 +133,22 @@ inline int rowOf(const ui::Grid* grid, int col, const QString& text) {
     for (int r = 1; r < grid->rows(); ++r)
         if (grid->textMatrix(r, col).trimmed() == text) return r;
     return -1;
+}
+
+// The rows of the head-wise request window: head, user, tick, date shown or not.
+inline QStringList requestRows(const ui::Grid* g) {
+    using approval::frmapprovaldetail;
+    QStringList rows;
+    for (int r = 1; r < g->rows(); ++r)
+        rows << QStringList{g->textMatrix(r, frmapprovaldetail::HeadCode),
+                            g->textMatrix(r, frmapprovaldetail::User),
+                            g->textMatrix(r, frmapprovaldetail::Ticked) ==
+                                    frmapprovaldetail::kTicked
+                                ? "ticked"
+                                : "empty",
+                            g->textMatrix(r, frmapprovaldetail::Date).isEmpty() ? "-" : "dated"}
+                    .join('|');
+    return rows;
 }
 
 inline QStringList itemsOf(const QListWidget* list) {

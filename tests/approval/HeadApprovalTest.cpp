@@ -24,8 +24,7 @@ protected:
     void SetUp() override {
         ApprovalTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        lab.setSetting("compapprove", "N");
-        lab.setSetting("theadapprove", "Y");
+        approvalScheme(false, true);
     }
     frmdepartmentapproval* openApprovers(shell::MDIForm1& w) {
         w.runMenu("mnudeptapprovals");
@@ -42,20 +41,6 @@ protected:
         for (const QString& u : users) clickCell(s->fgUser, rowOf(s->fgUser, 0, u), 1);
         prompts.expectMessage("Data Save");
         click(s, "cmdsave");
-    }
-    // The rows of the request window: head, user, tick, date shown or not.
-    static QStringList gridRows(const ui::Grid* g) {
-        QStringList rows;
-        for (int r = 1; r < g->rows(); ++r)
-            rows << QStringList{g->textMatrix(r, frmapprovaldetail::HeadCode),
-                                g->textMatrix(r, frmapprovaldetail::User),
-                                g->textMatrix(r, frmapprovaldetail::Ticked) ==
-                                        frmapprovaldetail::kTicked
-                                    ? "ticked"
-                                    : "empty",
-                                g->textMatrix(r, frmapprovaldetail::Date).isEmpty() ? "-" : "dated"}
-                        .join('|');
-        return rows;
     }
     static void tick(QWidget* d, const QString& head, const QString& user) {
         auto* g = child<ui::Grid>(d, "fg1");
@@ -94,23 +79,23 @@ TEST_P(HeadApproval, EachApproverApprovesHisOwnRequestsAndTheReportNamesThemAll)
         auto* g = child<ui::Grid>(d, "fg1");
         EXPECT_EQ(g->textMatrix(0, frmapprovaldetail::HeadName), "Test Library Head Name");
         EXPECT_EQ(g->textMatrix(rowOf(g, 0, "BIO"), frmapprovaldetail::HeadName), "BIOCHEMISTRY");
-        EXPECT_EQ(gridRows(g),
+        EXPECT_EQ(requestRows(g),
                   (QStringList{"BIO|ravi|empty|-", "HAEM|chief|empty|-", "HAEM|ravi|empty|-"}));
         tick(d, "BIO", "ravi");  // not his: nothing happens
         tick(d, "HAEM", "chief");
         tick(d, "HAEM", "chief");  // and back
-        EXPECT_EQ(gridRows(g),
+        EXPECT_EQ(requestRows(g),
                   (QStringList{"BIO|ravi|empty|-", "HAEM|chief|empty|-", "HAEM|ravi|empty|-"}));
         tick(d, "HAEM", "chief");
-        EXPECT_EQ(gridRows(g).at(1), "HAEM|chief|ticked|dated");
+        EXPECT_EQ(requestRows(g).at(1), "HAEM|chief|ticked|dated");
         QTest::keyClick(d, Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible()) << "only Exit closes the window";
         prompts.expectMessage("Approval is Save");
         click(d, "cmdsave");
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(gridRows(g).at(1), "HAEM|chief|ticked|dated");
+        EXPECT_EQ(requestRows(g).at(1), "HAEM|chief|ticked|dated");
         tick(d, "HAEM", "chief");  // stored as approved: no longer his to change
-        EXPECT_EQ(gridRows(g).at(1), "HAEM|chief|ticked|dated");
+        EXPECT_EQ(requestRows(g).at(1), "HAEM|chief|ticked|dated");
         click(d, "cmdcancel");
     });
     EXPECT_EQ(column("select TestLibcode, ApprovalUser, Status, AppReqd from Lab_Approval_Request "
@@ -144,12 +129,14 @@ TEST_P(HeadApproval, EachApproverApprovesHisOwnRequestsAndTheReportNamesThemAll)
 
 TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
     loginAs("chief");
-    // No request yet: the header and one empty row, and a Save that writes nothing.
+    // No request stored: each head of the booked tests needs nobody, as the report
+    // reads it, and a Save writes nothing.
     onWindow("frmapprovaldetail", [&](QWidget* d) {
         auto* g = child<ui::Grid>(d, "fg1");
-        EXPECT_EQ(g->rows(), 2);
-        EXPECT_EQ(g->textMatrix(1, frmapprovaldetail::HeadCode), "");
+        EXPECT_EQ(requestRows(g), (QStringList{"BIO|Approval Not Reqired By Any User|ticked|-",
+                                               "HAEM|Approval Not Reqired By Any User|ticked|-"}));
         clickCell(g, 1, frmapprovaldetail::Ticked);
+        EXPECT_EQ(requestRows(g).at(0), "BIO|Approval Not Reqired By Any User|ticked|-");
         // Nothing ticked is nothing approved, and said so.
         prompts.expectMessage(approval::kNothingTicked);
         click(d, "cmdsave");
@@ -157,13 +144,14 @@ TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
     });
     results::resultServices().openHeadApproval("LB1", {});
     EXPECT_EQ(lab.number("select count(*) from Lab_Approval_Request"), 0);
+    EXPECT_EQ(printed().first, false);
 
     booking::WriteApprovalRequests("LB1", {"T1"}, false);
     requestsWindow([&](QWidget* d) {
         auto* g = child<ui::Grid>(d, "fg1");
-        EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});
-        clickCell(g, 1, frmapprovaldetail::Ticked);
-        EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});
+        EXPECT_EQ(requestRows(g).at(1), "HAEM|Approval Not Reqired By Any User|ticked|dated");
+        clickCell(g, 2, frmapprovaldetail::Ticked);
+        EXPECT_EQ(requestRows(g).at(1), "HAEM|Approval Not Reqired By Any User|ticked|dated");
         prompts.expectMessage(approval::kNothingTicked);
         click(d, "cmdsave");
         click(d, "cmdcancel");
@@ -184,8 +172,8 @@ TEST_P(HeadApproval, EveryColumnShowsItsTitleAndTextsWhole) {
     requestsWindow([&](QWidget* d) {
         auto* g = child<ui::Grid>(d, "fg1");
         tick(d, "HAEM", "chief");
-        EXPECT_EQ(gridRows(g), (QStringList{"BIO|Approval Not Reqired By Any User|ticked|dated",
-                                            "HAEM|chief|ticked|dated"}));
+        EXPECT_EQ(requestRows(g), (QStringList{"BIO|Approval Not Reqired By Any User|ticked|dated",
+                                               "HAEM|chief|ticked|dated"}));
         for (int c = 0; c < g->cols(); ++c) {
             if (g->columnWidth(c) == 0) continue;
             for (int r = 0; r < g->rows(); ++r) {

@@ -241,6 +241,28 @@ void FullCulture(ReportDatabase& db) {
 
 }  // namespace
 
+// The antibiotic table of its own prints bare letters: a line under it says, in the
+// words of the Culture Settings, what each of them stands for.
+TEST_F(BodyLayout, TheAntibioticTableSaysWhatItsLettersStandFor) {
+    FullCulture(*db);
+    SetReportSetting("lbshowhias", "Highly susceptible");
+    SetReportSetting("lshowresas", "Resistant (do not use)");
+    lab.setSetting("shwsdc", "Y");
+    pdf();
+    QString text = testsupport::pdfPageTexts(path).join("\n").simplified();
+    EXPECT_TRUE(text.contains("H: Highly susceptible R: Resistant (do not use)"))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains("M: ")) << "no moderately sensitive result in the table";
+    EXPECT_GT(text.indexOf("H: Highly susceptible"), text.indexOf("Ciprofloxacin"))
+        << "under the table";
+    // In rows of names the classes head their names already: no legend.
+    lab.setSetting("shwsdc", "N");
+    pdf();
+    text = testsupport::pdfPageTexts(path).join("\n").simplified();
+    EXPECT_FALSE(text.contains("H: Highly susceptible")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Highly susceptible"));
+}
+
 // The Gram's stain and the culture report typed in result entry print in either
 // layout of the sensitivities: once, captioned, in their order among the findings.
 TEST_F(BodyLayout, TheGramStainAndTheCultureReportPrintInEitherLayout) {

@@ -270,8 +270,8 @@ TEST_P(ApprovalState, FollowsTheSchemesSwitchedOn) {
         }
         for (const auto& r : c.requests) {
             lab.conn->execute(
-                "insert into Lab_Approval_Request (labno, approvaluser, status) "
-                "values ('LB0000001', ?, ?)",
+                "insert into Lab_Approval_Request (labno, approvaluser, status, appreqd, "
+                "testlibcode) values ('LB0000001', ?, ?, 1, 'HAEM')",
                 {QString(r[0]), QString(r[1])});
             if (lab.number("select count(*) from userrole where username = ?", {QString(r[0])}) ==
                 0)

@@ -207,11 +207,11 @@ TEST_P(ReportFooter, APartlyApprovedHeadWiseReportNamesNoApprovers) {
     f->tests(2);
     approvals({}, false);
     lab.conn->execute(
-        "insert into Lab_Approval_Request (labno, approvaluser, status) values "
-        "('LB1', 'asha', 'Y')");
+        "insert into Lab_Approval_Request (labno, approvaluser, status, appreqd, testlibcode) "
+        "values ('LB1', 'asha', 'Y', 1, 'HAEM')");
     lab.conn->execute(
-        "insert into Lab_Approval_Request (labno, approvaluser, status) values "
-        "('LB1', 'ravi', 'N')");
+        "insert into Lab_Approval_Request (labno, approvaluser, status, appreqd, testlibcode) "
+        "values ('LB1', 'ravi', 'N', 1, 'HAEM')");
     auto r = f->build();
     ASSERT_FALSE(r->state.approvers.empty());
     EXPECT_FALSE(r->state.reportApproved);

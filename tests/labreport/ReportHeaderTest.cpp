@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "HeaderFooterFixture.h"
+#include "app/core/ApprovalScheme.h"
 #include "app/labreport/ReportOpening.h"
 
 using namespace labreport;
@@ -251,10 +252,8 @@ TEST_F(ReportHeader, EverySwitchReadsByItsOwnTest) {
     const Key keys[] = {
         {"lbrqhfpg", TrimmedY, false},    {"lbrqhd", EqualsY, false},
         {"lbpnllftyp", ReadsTrue, false}, {"reqadhdr", UpperY, false},
-        {"apprepprit", ReadsTrue, true},  {"lbaspf", ReadsTrue, false},
-        {"lbrqft", EqualsY, false},       {"lbrqftbot", EqualsY, false},
-        {"lbrqpgno", ReadsTrue, false},   {"reqaproval", ReadsTrue, true},
-        {"compapprove", ReadsTrue, true}, {"reqappsig", ReadsTrue, true},
+        {"lbaspf", ReadsTrue, false},     {"lbrqft", EqualsY, false},
+        {"lbrqftbot", EqualsY, false},    {"lbrqpgno", ReadsTrue, false},
     };
     for (const Key& k : keys) {
         for (int v = 0; v < 6; ++v) {
@@ -277,6 +276,24 @@ TEST_F(ReportHeader, EverySwitchReadsByItsOwnTest) {
                 QString(key) == "lbrqlogo" ? state.logoInHeader : state.digitalSignatures;
             EXPECT_EQ(on, expected[ReadsTrue][v]) << key << " = '" << values[v] << "'";
         }
+    }
+    // The approval scheme's, read as stored when the report opens; a blank
+    // "Allow To Print Report Without Apporovals" allows it.
+    using Scheme = core::ApprovalScheme;
+    const std::pair<const char*, bool Scheme::*> scheme[] = {
+        {"reqaproval", &Scheme::required},         {"compapprove", &Scheme::completeReport},
+        {"theadapprove", &Scheme::headWise},       {"apprepprit", &Scheme::printUnapproved},
+        {"reqappsig", &Scheme::approverSignature},
+    };
+    for (const auto& [key, flag] : scheme) {
+        for (int v = 0; v < 6; ++v) {
+            lab.setSetting(key, values[v]);
+            EXPECT_EQ(core::ReadApprovalScheme(lab.conn.get()).*flag, expected[ReadsTrue][v])
+                << key << " = '" << values[v] << "'";
+        }
+        lab.setSetting(key, "  ");
+        EXPECT_EQ(core::ReadApprovalScheme(lab.conn.get()).*flag, QString(key) == "apprepprit")
+            << key << " blank";
     }
     EXPECT_THROW(HeaderFooterSwitch("lbnosuch"), base::Error);
 }

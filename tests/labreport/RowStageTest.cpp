@@ -439,3 +439,26 @@ TEST(RowStage, AClassTakesAnyNumberOfAntibiotics) {
 }
 
 }  // namespace
+
+// The line under the antibiotic table names each bare letter the table holds, once,
+// in the class order and the laboratory's words; a written-out result needs none.
+TEST(RowStage, TheSensitivityLegendNamesTheLettersTheTableHolds) {
+    const SensitivityCaptions words{"Highly Sensitive", "Moderately Sensitive", "Sensitive",
+                                    "Resistant"};
+    struct Legend {
+        QStringList results;
+        QString line;
+    };
+    const Legend cases[] = {
+        {{"S", "R", "s ", "", "R"}, "S: Sensitive   R: Resistant"},
+        {{"R", "M", "H"}, "H: Highly Sensitive   M: Moderately Sensitive   R: Resistant"},
+        {{"+", "S"}, "+: Sensitive   S: Sensitive"},
+        {{"Resistant", "Sensitive", "-", ""}, ""},
+        {{}, ""},
+    };
+    for (const Legend& c : cases)
+        EXPECT_EQ(SensitivityLegend(c.results, words), c.line) << c.results.join(',').toStdString();
+    SensitivityCaptions blank = words;
+    blank[3] = "  ";
+    EXPECT_EQ(SensitivityLegend({"S", "R"}, blank), "S: Sensitive") << "a class without words";
+}

@@ -419,7 +419,9 @@ TEST_F(TextLabReportOnTheServer, TwoWorkstationsPrintingAtOnceEachPrintOnlyTheir
     const db::ConnectionPtr first = lab.conn, second = lab.maria->openAnother();
     QStringList written;
     auto watch = [&](const QString& sql, const db::Params&) {
-        const QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+        // Reads sent together are a union of selects, each in its parentheses.
+        QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+        while (verb.startsWith(QLatin1Char('('))) verb.remove(0, 1);
         if (verb != QLatin1String("select")) written << sql;
     };
     second->setStatementObserver(watch);

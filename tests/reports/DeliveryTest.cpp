@@ -44,10 +44,12 @@ protected:
         s->cmdShow->click();
         return s;
     }
+    // The tests' results stored, as result entry stores them: a value, performed.
     void perform(const QString& labNo, const QStringList& codes) {
         for (const QString& c : codes)
-            lab.conn->execute("update labtest set isperf = 'Y' where labno = ? and tcode = ?",
-                              {labNo, c});
+            lab.conn->execute(
+                "update labtest set tval = '12', isperf = 'Y' where labno = ? and tcode = ?",
+                {labNo, c});
     }
     // The row of a lab number, -1 when not listed.
     static int rowOf(frmdeliveryrep* s, const QString& labNo) {

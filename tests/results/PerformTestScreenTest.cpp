@@ -495,12 +495,13 @@ TEST_P(PerformTestScreen, TypingMarksAbnormalValuesAndTheConditionRefuses) {
         EXPECT_EQ(QApplication::focusWidget(), tlc);  // the focus stays
         typeAndTab(tlc, "9");
         EXPECT_NE(QApplication::focusWidget(), tlc);
-        // The history offers what was typed.
+        // The history offers only what was stored: "9" is not saved yet.
         tlc->setFocus();
         settle();
         auto* grid = w->findChild<ui::Grid*>("fg1");
         EXPECT_TRUE(grid->isVisible());
-        EXPECT_EQ(grid->textMatrix(1, 0), "9");
+        EXPECT_EQ(grid->rows(), 2);
+        EXPECT_EQ(grid->textMatrix(1, 0), "saved for this test, any patient");
         // Esc with changed values asks first; No keeps the window.
         prompts.expectMessage(
             "The results changed on this screen are not saved. Close it without saving them?",
@@ -659,6 +660,72 @@ TEST_P(PerformTestScreen, AResultSaveOntoABookingCancelledMeanwhileIsRefused) {
     EXPECT_TRUE(refused) << "the page stays until the user leaves it";
     EXPECT_EQ(stored("L1", "T01", "tval"), "");
     EXPECT_EQ(stored("L1", "T01", "isperf"), "N");
+}
+
+// "Previous_Values" lists what was saved for the test on anyone's report, and says
+// so on its first line; a value typed and never stored, or whose save was refused,
+// is offered to nobody.
+TEST_P(PerformTestScreen, PreviousValuesAreTheTestsStoredValuesOfAnyPatientAndSaySo) {
+    manyTests(1);
+    patient("P2", 62, "F");
+    booking("L1", "P1", codes(1));
+    booking("L2", "P2", codes(1));
+    booking("L3", "P2", codes(1));
+    auto previous = [](QWidget* w) {
+        QStringList rows;
+        auto* box = fieldControl<QLineEdit>(w, "Text1", 1);
+        auto* grid = w->findChild<ui::Grid*>("fg1");
+        EXPECT_TRUE(box && grid);
+        if (!box || !grid) return rows;
+        QApplication::setActiveWindow(w);
+        box->setFocus();
+        settle();
+        for (int r = 1; r < grid->rows(); ++r) rows << grid->textMatrix(r, 0);
+        EXPECT_EQ(grid->textMatrix(0, 0), "Previous_Values");
+        return rows;
+    };
+    // A double click on a line of the list, as the user gives it.
+    auto doubleClickRow = [](QWidget* w, int row) {
+        auto* grid = w->findChild<ui::Grid*>("fg1");
+        const QRect r = grid->visualRect(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        settle();  // the box the focus left is known before the second click
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+        settle();
+    };
+    const QString note = "saved for this test, any patient";
+    onWindow("performtest", [&](QWidget* w) {
+        EXPECT_EQ(previous(w), QStringList{note});
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "14.2");
+        EXPECT_EQ(previous(w), QStringList{note}) << "typed, not stored";
+        click(w, "Command1");  // saves the last page and closes
+    });
+    results::OpenPerformTest("L2", "");
+
+    // Another patient's page: the value is offered under the line that says whose.
+    const db::ConnectionPtr other = lab.openDesk();
+    onWindow("performtest", [&](QWidget* w) {
+        EXPECT_EQ(previous(w), (QStringList{note, "14.2"}));
+        auto* box = fieldControl<QLineEdit>(w, "Text1", 1);
+        doubleClickRow(w, 1);
+        EXPECT_EQ(box->text(), "") << "the line above the values is none";
+        typeAndTab(box, "99");
+        ASSERT_TRUE(booking::CancelLabBooking("L1", "wrong patient", other.get()));
+        prompts.expectMessage("This (L1) Lab no has been canceled, so it can't be Edit ");
+        click(w, "Command1");
+        click(w, "Command4");
+    });
+    results::OpenPerformTest("L1", "");
+    onWindow("performtest", [&](QWidget* w) {
+        EXPECT_EQ(previous(w), (QStringList{note, "14.2"})) << "the refused save's value";
+        doubleClickRow(w, 2);
+        EXPECT_EQ(fieldControl<QLineEdit>(w, "Text1", 1)->text(), "14.2");
+        prompts.expectMessage(
+            "The results changed on this screen are not saved. Close it without saving them?",
+            ui::Yes);
+        click(w, "Command4");
+    });
+    results::OpenPerformTest("L3", "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PerformTestScreen, bothDatabases(), testsupport::labBackendName);

@@ -1,5 +1,6 @@
 #include "Body.h"
 #include "app/core/Conversions.h"
+#include "app/labreport/ReportRows.h"
 #include "app/labreport/ReportSettingValues.h"
 
 namespace labreport::body {
@@ -48,9 +49,12 @@ void BuildAntibioticTable(BodyBuilder& b, report::Section& section, const QStrin
     report::RowSet pairs({QStringLiteral("grpname"), QStringLiteral("medname1"),
                           QStringLiteral("medname2"), QStringLiteral("result1"),
                           QStringLiteral("result2")});
+    QStringList results;
     for (const AntibioticPair& p : b.lab.antibioticPairs)
-        if (p.testcode.compare(testCode, Qt::CaseInsensitive) == 0)
+        if (p.testcode.compare(testCode, Qt::CaseInsensitive) == 0) {
             pairs.addRow({p.GRPName, p.MedName1, p.MedName2, p.Result1, p.Result2});
+            results << p.Result1 << p.Result2;
+        }
     const bool empty = pairs.rowCount() == 0;
 
     const double W = b.W;
@@ -124,6 +128,17 @@ void BuildAntibioticTable(BodyBuilder& b, report::Section& section, const QStrin
     }
     row.addLine(0, 0, 1750, 300).setLineThickness(15);
     row.addLine(W - 20, 0, W - 20, 280).setLineThickness(15);
+
+    // Under the table, what its bare letters stand for, in the laboratory's words.
+    const QString legend = SensitivityLegend(results, ReportSensitivityCaptions());
+    if (!empty && !legend.isEmpty()) {
+        report::ReportObject& t = rf2.addText(legend, 100, 60);
+        t.setWidth(W - 100);
+        t.setHeight(240);
+        t.setCanGrow(true);
+        t.setFontName(b.detailFont);
+        t.setFontSize(b.detailSize);
+    }
 }
 
 }  // namespace
