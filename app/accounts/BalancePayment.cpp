@@ -9,7 +9,6 @@
 #include "app/core/AppState.h"
 #include "app/core/BookingDays.h"
 #include "app/core/BookingDoor.h"
-#include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/LostCommit.h"
@@ -64,21 +63,6 @@ QString PaymentAccount(const QString& payMode) {
 
 namespace {
 
-// The receipt number a proposed one gives way to when another payment took it
-// meanwhile: the series' next free one, drawn under the save lock.
-QString freeProposal(db::Connection& conn, const QString& proposed, core::Notices& notices) {
-    if (!ReceiptNoUsed(proposed, &conn)) return proposed;
-    QString receipt = NextSeriesReceiptNo(&conn);
-    for (int tries = 0; ReceiptNoUsed(receipt, &conn) && tries < 1000; ++tries)
-        receipt = core::NextSeriesCode(QStringLiteral("R-"), receipt);
-    notices.push_back({QStringLiteral("Receipt No. ") + proposed.trimmed() +
-                           QStringLiteral(" was taken by another payment meanwhile; this "
-                                          "payment is saved as Receipt No. ") +
-                           receipt + QLatin1Char('.'),
-                       ui::Information});
-    return receipt;
-}
-
 QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notices,
                                db::Connection& conn, QString* receiptUsed) {
     const bool cash = entry.payMode.trimmed().toUpper() == QLatin1String("CASH");
@@ -105,8 +89,11 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
                 p.date, bookedOn.eof() ? p.date : core::ToDate(bookedOn.value(0)), conn);
             !outside.isEmpty())
             throw refused(outside);
+        // A proposed number another desk took meanwhile gives way to the series' next
+        // free one, drawn under the save lock.
         if (p.receiptProposed && !p.correction)
-            p.receiptNo = freeProposal(conn, entry.receiptNo, drawn);
+            p.receiptNo =
+                FreeReceiptNo(entry.receiptNo, QStringLiteral("payment is saved as"), drawn, &conn);
         vcode = correctedVoucher(conn, p);
         const bool correction = !vcode.isEmpty();
         if (!correction) {

@@ -2,6 +2,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/CodeSeries.h"
+#include "platform/ui/Prompter.h"
 
 namespace accounts {
 
@@ -28,6 +29,32 @@ QString NextSeriesReceiptNo(db::Connection* connArg) {
         return fromBookings.size() > fromPayments.size() ? fromBookings : fromPayments;
     return QString::compare(fromBookings, fromPayments, Qt::CaseInsensitive) > 0 ? fromBookings
                                                                                  : fromPayments;
+}
+
+QString NextFreeReceiptNo(db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    QString number = NextSeriesReceiptNo(&conn);
+    const QString afterVouchers =
+        nextAfter(QStringLiteral("accounts"), QStringLiteral("rectno"), conn);
+    if (afterVouchers.size() > number.size() ||
+        (afterVouchers.size() == number.size() &&
+         QString::compare(afterVouchers, number, Qt::CaseInsensitive) > 0))
+        number = afterVouchers;
+    for (int i = 0; i < 1000 && ReceiptNoUsed(number, &conn); ++i)
+        number = core::NextSeriesCode(kPrefix, number);
+    return number;
+}
+
+QString FreeReceiptNo(const QString& drawn, const QString& saved, core::Notices& notices,
+                      db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    if (!ReceiptNoUsed(drawn, &conn)) return drawn;
+    const QString receipt = NextFreeReceiptNo(&conn);
+    notices.push_back({QStringLiteral("Receipt No. ") + drawn.trimmed() +
+                           QStringLiteral(" was taken by another desk meanwhile; this ") + saved +
+                           QStringLiteral(" Receipt No. ") + receipt + QLatin1Char('.'),
+                       ui::Information});
+    return receipt;
 }
 
 bool ReceiptNoUsed(const QString& receiptNo, db::Connection* connArg) {

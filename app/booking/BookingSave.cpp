@@ -313,7 +313,14 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::BookingDoor& door,
             e_.trectno = d.value;
             free = d.checkedFree;
         } else {
-            e_.trectno = accounts::NextSeriesReceiptNo(&conn_);
+            // The series' next number, which another desk may have taken meanwhile (a
+            // save on another node of a cluster): it gives way to the next free one,
+            // read under the save lock, as a proposed lab number does. Only a number
+            // the clerk typed is asked for again.
+            e_.trectno =
+                accounts::FreeReceiptNo(accounts::NextSeriesReceiptNo(&conn_),
+                                        QStringLiteral("booking is saved with"), notices_, &conn_);
+            free = true;
         }
         if (adding_ && !free && accounts::ReceiptNoUsed(e_.trectno, &conn_))
             return Outcome::ReceiptInUse;

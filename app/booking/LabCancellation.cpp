@@ -9,7 +9,6 @@
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
-#include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
 #include "app/core/LostCommit.h"
 #include "app/core/RowSave.h"
@@ -25,15 +24,6 @@ base::DateTime toMinute(const base::DateTime& t) {
     return base::DateTime::fromParts(t.year(), t.month(), t.day(), t.hour(), t.minute());
 }
 
-// A receipt number of the later payments' series that nothing holds; drawn under
-// the save lock, so no other save takes it before this one ends.
-QString freeReceiptNo(db::Connection& conn) {
-    QString receipt = accounts::NextSeriesReceiptNo(&conn);
-    for (int tries = 0; accounts::ReceiptNoUsed(receipt, &conn) && tries < 1000; ++tries)
-        receipt = core::NextSeriesCode(QStringLiteral("R-"), receipt);
-    return receipt;
-}
-
 // Everything the register holds as received for the booking, at booking and
 // later, goes back to the patient: for each receipt and pay mode a register row of
 // its own under a receipt number of its own, dated the cancellation, by its user,
@@ -44,7 +34,8 @@ void registerRefunds(db::Connection& conn, const QString& labNo, const base::Dat
         accounts::PaymentEntry refund;
         refund.labNo = labNo;
         refund.date = when;
-        refund.receiptNo = freeReceiptNo(conn);
+        // Free until this save ends: drawn under the save lock.
+        refund.receiptNo = accounts::NextFreeReceiptNo(&conn);
         refund.amount = -r.amount;
         refund.side = QStringLiteral("D");
         refund.patientCode = r.patientCode;

@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include "TwipsControls.h"
+#include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
@@ -679,7 +680,7 @@ void frmnewAcceptTest::paymentsFrame() {
     if (concessionOn_) core::TrySetFocus(tconcauth);
     if (autoReceipt_) {
         if (trectno->text().trimmed().isEmpty()) {
-            trectno->setText(NextFreeReceiptNo(core::ConnOr(nullptr)));
+            trectno->setText(accounts::NextFreeReceiptNo());
             shownReceipt_ = trectno->text();
         }
     } else {

@@ -40,10 +40,6 @@ class TestPicker;
 // it is.
 double RoundConcession(double amount, double step);
 
-// The next receipt number of the one "R-" series that no booking, payment or
-// voucher holds.
-QString NextFreeReceiptNo(db::Connection& conn);
-
 // The second booking screen "Test Booking": a booking with two further referrers,
 // a collection centre, home collection with its charge and the booking's extra
 // charges, numbered from the counters PNO and LNO, saved through the booking

@@ -14,7 +14,6 @@
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
-#include "app/core/CodeSeries.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
@@ -63,24 +62,6 @@ QString drawUnused(const QString& counter, const char* heldSql, db::Connection& 
 }
 
 }  // namespace
-
-// The next receipt of the one "R-" series that no booking, payment or voucher
-// holds.
-QString NextFreeReceiptNo(db::Connection& conn) {
-    QString number = accounts::NextSeriesReceiptNo(&conn);
-    const QString best =
-        core::LargestSeriesCode(QStringLiteral("accounts"), QStringLiteral("rectno"),
-                                QStringLiteral("R-"), 8, 18, {}, {}, conn);
-    if (!best.isEmpty()) {
-        const QString after = core::NextSeriesCode(QStringLiteral("R-"), best);
-        if (after.size() > number.size() ||
-            (after.size() == number.size() && QString::compare(after, number) > 0))
-            number = after;
-    }
-    for (int i = 0; i < 1000 && accounts::ReceiptNoUsed(number, &conn); ++i)
-        number = core::NextSeriesCode(QStringLiteral("R-"), number);
-    return number;
-}
 
 void frmnewAcceptTest::saveEntry() {
     saved_ = false;
@@ -197,7 +178,7 @@ bool frmnewAcceptTest::writeBooking() {
             // A number F7 showed may have gone to another booking since.
             if (trectno->text().trimmed().isEmpty() ||
                 (trectno->text() == shownReceipt_ && accounts::ReceiptNoUsed(shownReceipt_, &conn)))
-                trectno->setText(NextFreeReceiptNo(conn));
+                trectno->setText(accounts::NextFreeReceiptNo(&conn));
         }
 
         LabTestUpdateArgs a;

@@ -207,9 +207,12 @@ namespace {
 // The words of a database failure that the server undid whole for another session:
 // a wait for what it held until the bound, or a conflict with its save (the
 // caller's rollback undid the rest). Said as the saves that run again say it:
-// nothing kept, safe to save again. A write whose answer was lost says that it is
-// not known whether it was stored. Empty for any other failure.
+// nothing kept, safe to save again. So is a statement that a node of a cluster
+// refused because it is not part of it now, before it ran (its transaction went with
+// the node; a commit so met is looked up as a lost one). A write whose answer was
+// lost says that it is not known whether it was stored. Empty for any other failure.
 QString refusalWords(const base::Error& e) {
+    if (NodeAwayFailure(e)) return NodeAwaySaveText();
     switch (DatabaseFailureKind(e)) {
         case db::ErrorKind::LockWait:
             return SaveWaitedText();

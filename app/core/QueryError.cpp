@@ -33,4 +33,12 @@ db::ErrorKind DatabaseFailureKind(const base::Error& e) {
     return db::ErrorKind::Other;
 }
 
+bool NodeAwayFailure(const base::Error& e) {
+    if (const auto* failed = dynamic_cast<const db::DbError*>(&e)) return db::isNodeAway(*failed);
+    if (const auto* failed = dynamic_cast<const QueryError*>(&e))
+        return failed->kind() == db::ErrorKind::ConnectionLost &&
+               failed->nativeCode() == db::kNodeAway;
+    return false;
+}
+
 }  // namespace core

@@ -45,5 +45,8 @@ bool IsDatabaseFailure(const base::Error& e);
 // The kind of the database's failure a DbError or a QueryError stands for; Other
 // for any other failure.
 db::ErrorKind DatabaseFailureKind(const base::Error& e);
+// Whether it is the refusal of a node of a cluster that is not part of it now
+// (db::isNodeAway), as a DbError or a QueryError carries it.
+bool NodeAwayFailure(const base::Error& e);
 
 }  // namespace core

@@ -29,6 +29,13 @@ QString SaveWaitedText() {
                ", so it could not be saved. Nothing was saved; it is safe to save again.");
 }
 
+QString NodeAwaySaveText() {
+    return QStringLiteral(
+        "The database server is not part of the database cluster now, so this could not be "
+        "saved. Nothing was saved; it is safe to save again once the workstation is connected "
+        "to a server of the cluster.");
+}
+
 namespace detail {
 
 class AskedOnce::Kept : public ui::Prompter {

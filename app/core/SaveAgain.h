@@ -100,5 +100,8 @@ auto SaveAgainOnConflict(db::Connection& conn, const QString& what, Save save) -
 QString SaveConflictText();
 // The words of the refusal after a wait for another session until the bound.
 QString SaveWaitedText();
+// The words of a save refused by a node of a cluster that is not part of it now
+// (db::isNodeAway): every save says them, after its own, whatever it saves.
+QString NodeAwaySaveText();
 
 }  // namespace core

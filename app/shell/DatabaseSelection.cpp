@@ -333,11 +333,17 @@ QString ReadQvInfo() {
 }
 
 QString NodeAwayQuestion() {
+    // True for both ways a branch reaches the cluster: its own server by a fixed
+    // address, or whichever server is live through a proxy or a moving address.
     return QStringLiteral(
         "The database server is not taking work: it is not part of the database cluster now "
-        "(it has left the cluster, or lost the other servers).\nThe address or proxy that the "
-        "administrator sets up for the workstations (README, \"Beyond one server\") leads to a "
-        "server that is.\nDo you want to connect again?");
+        "(it has left the cluster, or lost the other servers).\nWhere the workstations reach "
+        "the cluster through a proxy or an address that moves between its servers, connecting "
+        "again leads to a server that takes work. Where this workstation reaches its own server "
+        "by a fixed address, connecting again works once that server is back in the cluster; "
+        "until then a manager can point the workstation to another server of the cluster "
+        "(Utilities > Connection String Settings, then start the program again).\nDo you want "
+        "to connect again?");
 }
 
 bool AskToReconnect(const db::DbError& lost) {

@@ -89,6 +89,16 @@ public:
     // True when its end was seen (or its server has run it to its end otherwise: the
     // node left its cluster, the server started again); false when it may still run.
     virtual bool outlive(const ServerSession&) { return false; }
+    // Whether a session is there now, seen once on its own server, neither waited for
+    // nor ended: true when that server lists it, false when it is gone (not listed, its
+    // server started again since, its node no longer a member of this one's cluster).
+    // Another node of the cluster is reached directly, through `socket` (that node's)
+    // where this connection goes through a socket, else at the node's address for
+    // clients. Nothing where it cannot be told (another server, a node not reached).
+    // The server lists only this login's sessions unless it may list every process.
+    virtual std::optional<bool> sessionListed(const ServerSession&, const QString& /*socket*/) {
+        return std::nullopt;
+    }
     // Inside a transaction: the steps from here on wait for what another session
     // holds at most `seconds` in all (the rest of the save's bound); outside one
     // (nothing), as long as every session waits (lockWaitSeconds).

@@ -821,6 +821,15 @@ bool Connection::tableExists(const QString& table) {
     return false;
 }
 
+std::optional<ServerSession> Connection::serverSession() const {
+    return backend_ ? backend_->session() : std::nullopt;
+}
+
+std::optional<bool> Connection::sessionListed(const ServerSession& named, const QString& socket) {
+    requireUsable();
+    return againAfterLoss([&] { return backend_->sessionListed(named, socket); });
+}
+
 std::vector<ColumnInfo> Connection::columns(const QString& table) {
     requireUsable();
     return againAfterLoss([&] { return backend_->columns(table); });

@@ -307,6 +307,16 @@ public:
     // run its commit after the look-up, and a save not found is not known.
     bool lostCommitSettled() const { return commitSettled_; }
 
+    // This connection's session on its server; nothing where the server cannot tell
+    // (the local file).
+    std::optional<ServerSession> serverSession() const;
+    // Whether the session is there now, seen once on its own server (a node of this
+    // one's cluster reached directly, through `socket` where this connection goes
+    // through one): true when listed, false when gone, nothing where it cannot be
+    // told. The server lists only this login's sessions unless it may list every
+    // process.
+    std::optional<bool> sessionListed(const ServerSession& named, const QString& socket);
+
     // The waits of a save for what other sessions hold (rows, a table, the whole
     // database) share one bound, lockWaitSeconds, counted from its outermost begin:
     // each statement of its transaction waits only for what is left of it, so a save

@@ -204,7 +204,7 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
             if (keyValue(probeString_, QLatin1String(timeout)).isNull())
                 appendAttribute(probeString_, QLatin1String(timeout) + QStringLiteral("=3"));
-        reach_ = reachOf(probeString_, socket);
+        reach_ = reachOf(probeString_, socket, node_);
         defaultDatabase();
     }
 }
@@ -232,22 +232,24 @@ void OdbcBackend::tellServer(const Recordset& read) {
     started_ = integerOf(read.cell(0, 2));
 }
 
-// A connection string that leads to this very server, where the connection's own may
-// lead to another (a proxy, an address that moves): through the server's own socket
-// where the string names one (the server is on this machine), else on a node of a
-// cluster to the node's address for clients as the cluster lists it. The string's
-// own where neither is known (the members' list kept from this login, or a node
-// without networking).
-QString OdbcBackend::reachOf(const QString& connectionString, const QString& socket) {
+// A connection string that leads to the very server whose socket is `socket`, or to
+// the node `node` of this one's cluster, where the connection's own may lead to
+// another (a proxy, an address that moves): through that server's socket where the
+// string names one (the server is on this machine), else on a node of a cluster to
+// the node's address for clients as the cluster lists it. The string's own where
+// neither is known (the members' list kept from this login, or a node without
+// networking).
+QString OdbcBackend::reachOf(const QString& connectionString, const QString& socket,
+                             const QString& node) {
     if (!keyValue(connectionString, QStringLiteral("SOCKET")).isNull())
         return socket.isEmpty() ? connectionString
                                 : withAttribute(connectionString, QStringLiteral("SOCKET"), socket);
-    if (!cluster_ || node_.isEmpty()) return connectionString;
+    if (!cluster_ || node.isEmpty()) return connectionString;
     QString address;
     try {
         const Recordset m = query(QStringLiteral("select node_incoming_address from "
                                                  "mysql.wsrep_cluster_members where node_uuid = ?"),
-                                  {node_});
+                                  {node});
         if (!m.eof()) address = catalogText(m.cell(0, 0)).trimmed();
     } catch (const DbError& e) {
         if (e.kind() == ErrorKind::ConnectionLost) throw;
@@ -461,6 +463,42 @@ bool OdbcBackend::outliveOnNode(const ServerSession& lost) {
         }
         if (Clock::now() >= until) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+}
+
+std::optional<bool> OdbcBackend::sessionListed(const ServerSession& named, const QString& socket) {
+    if (dialect_ != Dialect::MySql || named.id == 0 || named.server.isEmpty()) return std::nullopt;
+    const QString listed =
+        QStringLiteral("select count(*) from information_schema.processlist where id = %1")
+            .arg(named.id);
+    if (named.server == server_) {
+        if (!sameRun(named.started, started_)) return false;
+        if (named.id == session_) return true;
+        return integerOf(query(listed, {}).cell(0, 0)) > 0;
+    }
+    if (!cluster_ || named.node.isEmpty()) return std::nullopt;
+    try {
+        const Recordset m =
+            query(QStringLiteral("select count(*) from mysql.wsrep_cluster_members where "
+                                 "node_uuid = ?"),
+                  {named.node});
+        if (integerOf(m.cell(0, 0)) == 0) return false;
+    } catch (const DbError& e) {
+        // Kept from this login: only the node itself can tell.
+        if (e.kind() == ErrorKind::ConnectionLost) throw;
+    }
+    try {
+        auto link =
+            std::make_shared<OdbcLink>(reachOf(probeString_, socket, named.node), Dialect::MySql);
+        OdbcStatement which(link, serverQuery());
+        const Recordset there = which.query({});
+        if (there.eof() || catalogText(there.cell(0, 1)) != named.server) return std::nullopt;
+        if (!sameRun(integerOf(there.cell(0, 2)), named.started)) return false;
+        OdbcStatement count(link, listed);
+        return integerOf(count.query({}).cell(0, 0)) > 0;
+    } catch (const DbError&) {
+        // Not reached (it hangs, or is cut off), or this login may not connect there.
+        return std::nullopt;
     }
 }
 

@@ -41,6 +41,7 @@ public:
     std::function<bool()> cutter() const override;
     std::optional<ServerSession> session() const override;
     bool outlive(const ServerSession& lost) override;
+    std::optional<bool> sessionListed(const ServerSession& named, const QString& socket) override;
     void limitWaits(std::optional<int> seconds) override;
 
 private:
@@ -49,7 +50,7 @@ private:
     static QString serverQuery();
     static QString statusQuery(const QString& variable);
     void tellServer(const Recordset& read);
-    QString reachOf(const QString& connectionString, const QString& socket);
+    QString reachOf(const QString& connectionString, const QString& socket, const QString& node);
     bool outliveOnNode(const ServerSession& lost);
     // On a node of a cluster: whether it is part of the cluster and takes work; the
     // failure of a node away (a lost connection, db::isNodeAway); a failure as the

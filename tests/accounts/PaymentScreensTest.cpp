@@ -433,7 +433,7 @@ TEST_P(PaymentScreens, TheSecondDeskPayingTheWholeBalanceIsAskedWithTheBalanceNo
         .expectMessage("The amount is more than the balance of 0.00. Do you want to go on?",
                        ui::Yes)
         .expectMessage(
-            "Receipt No. R-00000002 was taken by another payment meanwhile; this "
+            "Receipt No. R-00000002 was taken by another desk meanwhile; this "
             "payment is saved as Receipt No. R-00000003.")
         .expectMessage("Data Saved");
     click(s->cmdsave);
@@ -521,7 +521,7 @@ TEST_P(PaymentScreens, TheEntryStoresAPaymentAtTheFirstSaveUnlessTheNumberWasTyp
     type(form.tamt->textBox(), "100");
     prompts
         .expectMessage(
-            "Receipt No. R-00000003 was taken by another payment meanwhile; this "
+            "Receipt No. R-00000003 was taken by another desk meanwhile; this "
             "payment is saved as Receipt No. R-00000004.")
         .expectMessage("Data Saved");
     click(form.Command1);

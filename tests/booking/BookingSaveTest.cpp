@@ -389,6 +389,24 @@ TEST_P(Save, AReceiptInUseIsAskedForAgainAndATypedOneInUseIsRefused) {
     EXPECT_EQ(lab.text("select rctno from labm"), "R-6");
 }
 
+// The series' next receipt number, which another desk took meanwhile (here a
+// voucher holds it, as a save on another node of a cluster may have), gives way to
+// the series' next free one with a notice: nobody is asked for a number.
+TEST_P(Save, ADrawnReceiptNumberTakenMeanwhileGivesWayToTheNextFreeOne) {
+    lab.conn->execute(
+        "insert into accounts (refno, acode, tc, drcr, amt, rectno) values ('OLD', 'PCA', 'PP', "
+        "'C', 10, 'R-00000001')");
+    BookingEntry e = entry({"CBC"});
+    prompts.expectMessage(
+        "Receipt No. R-00000001 was taken by another desk meanwhile; this booking is saved with "
+        "Receipt No. R-00000002.");
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    EXPECT_TRUE(host.asked.isEmpty());
+    EXPECT_TRUE(host.errors.isEmpty());
+    EXPECT_EQ(e.trectno, "R-00000002");
+    EXPECT_EQ(lab.text("select rctno from labm"), "R-00000002");
+}
+
 namespace {
 // The prompter that notes whether the save's transaction was open at each message.
 class PromptsInTransaction : public testsupport::ScriptedPrompter {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
-#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "SchemaFixture.h"
@@ -184,29 +186,50 @@ INSTANTIATE_TEST_SUITE_P(Backends, SchemaRevisionTest,
 
 class SchemaClaimTest : public SchemaRevisionTest {
 protected:
-    // A database whose claim another run holds.
-    void claimedBy(const QString& holder, const QString& step) {
+    void TearDown() override {
+        SetClaimQuietSeconds(60);
+        SchemaRevisionTest::TearDown();
+    }
+    // A database whose claim another run holds, naming that session.
+    void claimedBy(const QString& holder, const QString& step, const QString& session) {
         BringSchemaUpToDate([] {});
         setStored(0, QString());
-        conn().execute(QStringLiteral("update Corvantis_schema set holder = ?, beat = 3, step = ? "
-                                      "where code = 'STEP'"),
-                       {holder, step});
+        conn().execute(QStringLiteral("update Corvantis_schema set holder = ?, beat = 3, step = ?, "
+                                      "session = ? where code = 'STEP'"),
+                       {holder, step, session});
     }
-};
-
-TEST_P(SchemaClaimTest, AnotherWorkstationsClaimIsWaitedForWithItsStepShown) {
-    claimedBy("DESK2 /srv/corvantis #4242", "Making table labm: 4 of 9");
-    std::atomic<bool> done{false};
-    // The other workstation ends its work a moment later: the revision, then the claim.
-    std::thread other([&] {
-        db::ConnectionPtr c = maria_->openAnother();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        c->execute(QStringLiteral(
+    // The other workstation ends its work after a while: the revision, then the claim.
+    static void finishes(db::Connection& c, std::atomic<bool>& done) {
+        c.execute(QStringLiteral(
             "update Corvantis_schema set revision = 1, version = '31.8.1' where code = "
             "'REVISION'"));
         done = true;
-        c->execute(QStringLiteral(
-            "update Corvantis_schema set holder = '', beat = 4, step = '' where code = 'STEP'"));
+        c.execute(QStringLiteral(
+            "update Corvantis_schema set holder = '', beat = beat + 1, step = '', session = '' "
+            "where code = 'STEP'"));
+    }
+    QString holderNow() {
+        return conn()
+            .query(QStringLiteral("select holder from Corvantis_schema where code = 'STEP'"))
+            .value(0)
+            .toText()
+            .trimmed();
+    }
+};
+
+// A copy of this workstation's disk image on another machine: the same host name, the
+// same program folder, maybe the same process number. Its claim is its session's, and
+// it is waited for while that session lives, however long it is not heard of.
+TEST_P(SchemaClaimTest, AnotherWorkstationsClaimIsWaitedForWhileItsSessionLives) {
+    db::ConnectionPtr c = maria_->openAnother();
+    const QString host = SchemaClaimant().section(' ', 0, 0);
+    claimedBy(host + " 0f3c9a6e5b2d4c1e8f7a6b5c4d3e2f1a", "Making table labm: 4 of 9",
+              SchemaClaimSession(*c));
+    SetClaimQuietSeconds(1);
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        finishes(*c, done);
     });
     watchSteps();
     bool workedAfter = false;
@@ -214,30 +237,127 @@ TEST_P(SchemaClaimTest, AnotherWorkstationsClaimIsWaitedForWithItsStepShown) {
     conn().setStatementObserver({});
     other.join();
     EXPECT_TRUE(workedAfter) << "the work ran while the other workstation held the claim";
-    EXPECT_TRUE(
-        steps().contains("Waiting for the workstation DESK2, which is bringing the "
-                         "database to this version of the program: Making table labm: 4 "
-                         "of 9"))
+    EXPECT_TRUE(steps().contains("Waiting for the workstation " + host +
+                                 ", which is bringing the database to this version of the "
+                                 "program: Making table labm: 4 of 9"))
         << steps().join('\n').toStdString();
 }
 
-TEST_P(SchemaClaimTest, TheClaimOfThisWorkstationsKilledRunIsTakenOverAtOnce) {
-    // A run of this program folder that has ended: its process number is free.
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForStarted(5000));
-    const qint64 pid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished(5000));
-    QString own = SchemaClaimant();
-    own = own.left(own.lastIndexOf('#') + 1) + QString::number(pid);
-    claimedBy(own, "Making the carried stock: month 3 of 36");
-    bool worked = false;
-    BringSchemaUpToDate([&] { worked = true; });
-    EXPECT_TRUE(worked);
-    EXPECT_EQ(ReadSchemaRevision(conn()).revision, kSchemaRevision);
-    db::Recordset rs =
-        conn().query(QStringLiteral("select holder from Corvantis_schema where code = 'STEP'"));
-    EXPECT_EQ(rs.value(0).toText().trimmed(), "") << "the claim was not let go";
+// A start killed midway: its session is gone, or its server was started again since;
+// its claim is taken over at once, not after a while unheard of.
+TEST_P(SchemaClaimTest, TheClaimOfASessionThatIsGoneIsTakenOverAtOnce) {
+    QString ended;
+    {
+        db::ConnectionPtr c = maria_->openAnother();
+        ended = SchemaClaimSession(*c);
+    }
+    const QString own = SchemaClaimSession(conn());
+    QString restarted = own;
+    const QRegularExpression started(QStringLiteral("started=(\\d+)"));
+    const auto m = started.match(own);
+    ASSERT_TRUE(m.hasMatch()) << own.toStdString();
+    restarted.replace(m.capturedStart(1), m.capturedLength(1),
+                      QString::number(m.captured(1).toLongLong() - 3600));
+    SetClaimQuietSeconds(600);
+    for (const QString& session : {ended, restarted}) {
+        SCOPED_TRACE(session.toStdString());
+        claimedBy("DESK2 0f3c9a6e5b2d4c1e8f7a6b5c4d3e2f1a",
+                  "Making the carried stock: month 3 of 36", session);
+        QElapsedTimer took;
+        took.start();
+        bool worked = false;
+        BringSchemaUpToDate([&] { worked = true; });
+        EXPECT_TRUE(worked);
+        EXPECT_LT(took.elapsed(), 20000);
+        EXPECT_EQ(ReadSchemaRevision(conn()).revision, kSchemaRevision);
+        EXPECT_EQ(holderNow(), "") << "the claim was not let go";
+    }
+}
+
+// A claim whose session this workstation cannot look at (a login that may not list
+// the others' sessions, a node it cannot reach) is kept while its holder is heard of,
+// and taken over once it has not been for the quiet time.
+TEST_P(SchemaClaimTest, AClaimNotLookedAtIsKeptWhileItsHolderIsHeardOf) {
+    claimedBy("DESK2 0f3c9a6e5b2d4c1e8f7a6b5c4d3e2f1a", "Making table labm: 4 of 9",
+              "id=7 server=n2:3306:/var/lib/mysql/ started=1766000000 "
+              "node=6c1f0a2e-7d3b-11f2-9455-238596e5f3ed user=desk2@%25 socket=/run/n2.sock");
+    SetClaimQuietSeconds(2);
+    std::atomic<bool> beating{true};
+    QElapsedTimer since;
+    since.start();
+    std::atomic<qint64> lastBeat{0};
+    std::thread holder([&] {
+        db::ConnectionPtr c = maria_->openAnother();
+        for (int i = 0; i < 12; ++i) {
+            c->execute(
+                QStringLiteral("update Corvantis_schema set beat = beat + 1 where code = 'STEP'"));
+            lastBeat = since.elapsed();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        beating = false;
+    });
+    qint64 workedAt = -1;
+    BringSchemaUpToDate([&] { workedAt = since.elapsed(); });
+    holder.join();
+    EXPECT_FALSE(beating.load()) << "taken over while its holder was heard of";
+    EXPECT_GE(workedAt, lastBeat.load() + 1500);
+    EXPECT_LT(workedAt, lastBeat.load() + 15000);
+    EXPECT_EQ(holderNow(), "");
+}
+
+// The holder is heard of while one statement of its work runs for longer than the
+// quiet time (a change of a large table): from a connection of its own, every two
+// seconds.
+TEST_P(SchemaClaimTest, ALongStatementOfTheWorkKeepsItsClaimHeardOf) {
+    BringSchemaUpToDate([] {});
+    setStored(0, QString());
+    db::ConnectionPtr watcher = maria_->openAnother();
+    const auto row = [&] {
+        db::Recordset rs = watcher->query(QStringLiteral(
+            "select beat, holder, step, session from Corvantis_schema where code = 'STEP'"));
+        return QStringList{rs.value(0).toText(), rs.value(1).toText().trimmed(),
+                           rs.value(2).toText().trimmed(), rs.value(3).toText().trimmed()};
+    };
+    QStringList before, during;
+    BringSchemaUpToDate([&] {
+        SchemaStep(QStringLiteral("Making the index labtest_TCODE of table labtest: 3 of 12"));
+        before = row();
+        conn().execute(QStringLiteral("do sleep(5)"));
+        during = row();
+    });
+    ASSERT_EQ(before.size(), 4);
+    EXPECT_EQ(before[1], SchemaClaimant());
+    EXPECT_EQ(before[3], SchemaClaimSession(conn()));
+    EXPECT_GE(during[0].toInt() - before[0].toInt(), 2) << "not heard of during the statement";
+    EXPECT_EQ(during[2], "Making the index labtest_TCODE of table labtest: 3 of 12");
+    EXPECT_EQ(row()[1], "") << "the claim was not let go";
+}
+
+// A holder whose claim another workstation took over (its node was away, its session
+// was not seen) waits at its next step for that one to be done, and only checks then.
+TEST_P(SchemaClaimTest, AHolderWhoseClaimWasTakenOverWaitsForTheOneThatTookIt) {
+    BringSchemaUpToDate([] {});
+    setStored(0, QString());
+    db::ConnectionPtr c = maria_->openAnother();
+    std::atomic<bool> done{false};
+    std::thread other;
+    bool doneAtNextStep = false;
+    BringSchemaUpToDate([&] {
+        c->execute(QStringLiteral("update Corvantis_schema set holder = 'DESK2 "
+                                  "0f3c9a6e5b2d4c1e8f7a6b5c4d3e2f1a', beat = beat + 1, session = ? "
+                                  "where code = 'STEP'"),
+                   {SchemaClaimSession(*c)});
+        other = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+            finishes(*c, done);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        SchemaStep(QStringLiteral("Making table labm: 5 of 9"));
+        doneAtNextStep = done.load();
+    });
+    other.join();
+    EXPECT_TRUE(doneAtNextStep) << "the work went on beside the workstation that took it over";
+    EXPECT_EQ(holderNow(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SchemaClaimTest, testing::Values(Backend::MariaDb),

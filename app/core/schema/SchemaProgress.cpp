@@ -20,9 +20,6 @@ SchemaProgress*& current() {
     return p;
 }
 
-// How often the waiting workstations are told what this one does.
-constexpr qint64 kBeatEveryMs = 2000;
-
 // The window stays until the work ends: closing it (its frame's button, Esc) would
 // only hide what is still being done.
 class StepsWindow : public QDialog {
@@ -128,12 +125,7 @@ void SchemaProgress::show(const QString& step, int done, int total) {
             window_->bar->setValue(done);
         }
     }
-    if (beat_ && conn_.transactionLevel() == 0) {
-        if (!sinceBeat_.isValid() || sinceBeat_.elapsed() >= kBeatEveryMs) {
-            sinceBeat_.start();
-            beat_(step);
-        }
-    }
+    if (beat_) beat_(step);
     pump();
 }
 

@@ -27,8 +27,8 @@ public:
     SchemaProgress(const SchemaProgress&) = delete;
     SchemaProgress& operator=(const SchemaProgress&) = delete;
 
-    // Said between two statements of the work: told the step's text once a few
-    // seconds, so that another workstation waiting for this one can show it.
+    // Told every step's text as it begins, so that another workstation waiting for
+    // this one can show it (the schema step's claim).
     using Beat = std::function<void(const QString& step)>;
     void setBeat(Beat beat) { beat_ = std::move(beat); }
 
@@ -45,7 +45,6 @@ private:
     Beat beat_;
     struct Window;
     Window* window_ = nullptr;
-    QElapsedTimer sinceBeat_;   // invalid until the first beat
     bool newDatabase_ = false;  // the database is being made, not upgraded
 };
 

@@ -16,8 +16,9 @@ constexpr int kSchemaRevision = 2;
 // "Corvantis_schema": the revision a database was brought to, and the claim of the
 // workstation bringing it there. Row 'REVISION': `revision` and the program
 // `version` that wrote it (none in a database of an earlier version: revision 0).
-// Row 'STEP': `holder`, the workstation at work ("" when none), its `beat`, a count
-// it raises every few seconds, and `step`, what it is doing.
+// Row 'STEP': `holder`, the run of the program at work ("" when none), its `beat`,
+// a count it raises every few seconds, `step`, what it is doing, and `session`, its
+// session on the server (SchemaClaimSession).
 const QString& SchemaRevisionTable();
 
 // The error of a database that a newer program brought further than this one
@@ -41,21 +42,32 @@ SchemaRevisionRow ReadSchemaRevision(db::Connection& conn);
 //   first claims the work (the 'STEP' row, written and committed, so every node of
 //   a cluster sees it and certifies two claims made at once as one): another
 //   workstation that holds the claim is waited for, with its step shown, until it
-//   lets go (then this one runs the work too, which then finds it done) or until it
-//   has not been heard of for kClaimQuietSeconds (it was closed midway: this one
-//   takes the claim over). A claim of this same workstation whose run has ended
-//   (killed midway) is taken over at once.
+//   lets go (then this one runs the work too, which then finds it done), until the
+//   session its claim names is seen gone from its own server, another node of the
+//   cluster asked directly (it was killed midway, or its node left the cluster: this
+//   one takes the claim over at once), or, where that session cannot be
+//   looked at, until it has not been heard of for ClaimQuietSeconds. The holder is
+//   heard of every two seconds, from a connection of its own, whatever its work's
+//   connection is doing (one statement may run for minutes). A holder whose claim
+//   was taken over waits, at its next step, for the one that took it.
 // - When the work ran without a failed step, the revision is recorded.
 void BringSchemaUpToDate(const std::function<void()>& work);
 
-// This run of the program as its claim names it: the machine, the program folder
-// and the process ("host /folder #pid"). A claim of this machine and folder whose
-// process has ended is taken over at once.
+// This run of the program as its claim names it: the machine, for the others to
+// show, and a number drawn for the run, which no other run has, wherever a copy of
+// the same disk image runs ("DESK2 4f0c...").
 QString SchemaClaimant();
 
-// How long a claim may go unheard of before another workstation takes it over: the
-// longest single change of a large table on a cluster, with room to spare.
-constexpr int kClaimQuietSeconds = 600;
+// The session of `conn` on its server as a claim names it: its number, its server
+// (host, port, data folder), that server's start, on a cluster the node, the login
+// and the server's socket; never a connection string.
+QString SchemaClaimSession(db::Connection& conn);
+
+// How long a claim whose session cannot be looked at may go unheard of before
+// another workstation takes it over (a minute unless set otherwise): its holder is
+// heard of every two seconds while it lives.
+int ClaimQuietSeconds();
+void SetClaimQuietSeconds(int seconds);
 
 // The failures the schema step has met in this run of the program (each step that
 // failed and was reported counts one).
