@@ -126,6 +126,18 @@ bool answeredNothing(const DbError& e) {
     return e.nativeCode() == 0 || (e.nativeCode() >= 2000 && e.nativeCode() < 3000);
 }
 
+// Two readings of a server's start (its clock less its uptime, in whole seconds) of
+// one run of it differ by a second at most.
+bool sameRun(std::int64_t a, std::int64_t b) {
+    return std::abs(a - b) <= 2;
+}
+
+// Whether a server has so few connections left that a side connection kept open
+// could take one its sessions need: a tenth of them, and never fewer than three.
+bool nearTheLimit(std::int64_t maxConnections, std::int64_t connected) {
+    return maxConnections - connected < std::max<std::int64_t>(3, maxConnections / 10);
+}
+
 // The row key (db::rowKeyColumn) that a MariaDB table without a key of its own
 // carries unseen: the catalogue shows the table without it.
 bool isRowKey(Dialect dialect, const QString& column) {
@@ -287,23 +299,53 @@ DbError OdbcBackend::awayOr(const DbError& failure) {
     return nodeAway(failure.statement());
 }
 
-// Asked on a connection of its own, from the processes the server lists: the
-// session's state names a table's lock or the global read lock, the engine's list
-// of transactions a row lock waited for (where the login may read it), and on a
-// node of a cluster a commit or a statement held by the others. A server that does
-// not answer within a few seconds is one that does not answer.
+// Asked on a connection of its own to the very server the session is on (its
+// socket, or a node's own address: a proxy or an address that moves may lead
+// elsewhere), from the processes the server lists: the session's state names a
+// table's lock or the global read lock, the engine's list of transactions a row lock
+// waited for (where the login may read it), and on a node of a cluster a commit or a
+// statement held by the others. The probe waits for the server's answer, its
+// greeting included, as long as the bound of a server's silence: a server that works
+// but is slow to greet new connections (a busy thread pool, a lossy link) answers,
+// and only one that says nothing for the whole bound does not. Its connection is made
+// at the step's first question and kept for the step's next ones (no new connection
+// every few seconds), let go with the step, or after each question on a server near
+// its limit of connections, whose last ones are its sessions'. A server that is not
+// the session's (another one answers at its address) or no longer lists the session
+// tells nothing of the step: no answer.
 WaitProbe OdbcBackend::waitProbe() const {
     if (dialect_ != Dialect::MySql || session_ == 0) return {};
-    return WaitProbe([cs = probeString_, session = session_, cluster = cluster_] {
+    QString cs = reach_;
+    const QString bound = QString::number(noAnswerSeconds());
+    for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
+        cs = withAttribute(cs, QLatin1String(timeout), bound);
+    struct Kept {
+        std::shared_ptr<OdbcLink> link;
+    };
+    return WaitProbe([cs, kept = std::make_shared<Kept>(), session = session_, server = server_,
+                      started = started_, cluster = cluster_] {
         try {
-            auto link = std::make_shared<OdbcLink>(cs, Dialect::MySql);
+            std::shared_ptr<OdbcLink> link = std::move(kept->link);
+            bool keep = true;
+            if (!link) {
+                link = std::make_shared<OdbcLink>(cs, Dialect::MySql);
+                OdbcStatement which(link, serverQuery() + QStringLiteral(", @@max_connections, (") +
+                                              statusQuery(QStringLiteral("THREADS_CONNECTED")) +
+                                              QLatin1Char(')'));
+                const Recordset there = which.query({});
+                if (there.eof() || catalogText(there.cell(0, 1)) != server ||
+                    !sameRun(integerOf(there.cell(0, 2)), started))
+                    return WaitFor::NoAnswer;
+                keep = !nearTheLimit(integerOf(there.cell(0, 3)), integerOf(there.cell(0, 4)));
+            }
             const QString id = QString::number(session);
             OdbcStatement listed(link,
                                  QStringLiteral("select coalesce(state, '') from "
                                                 "information_schema.processlist where id = ") +
                                      id);
             const Recordset p = listed.query({});
-            if (p.eof()) return WaitFor::Server;
+            if (p.eof()) return WaitFor::NoAnswer;
+            if (keep) kept->link = link;
             const QString state = catalogText(p.cell(0, 0)).toLower();
             const auto says = [&state](std::initializer_list<const char*> words) {
                 return std::any_of(words.begin(), words.end(), [&state](const char* w) {
@@ -322,13 +364,15 @@ WaitProbe OdbcBackend::waitProbe() const {
                     catalogText(t.cell(0, 0))
                             .compare(QLatin1String("LOCK WAIT"), Qt::CaseInsensitive) == 0)
                     return WaitFor::Rows;
-            } catch (const DbError&) {
+            } catch (const DbError& e) {
                 // Without the right to read it: the state alone tells.
+                if (answeredNothing(e)) kept->link.reset();
             }
             if (cluster && says({"wsrep", "certif", "commit", "replicat", "flow control"}))
                 return WaitFor::Cluster;
             return WaitFor::Server;
         } catch (const DbError& e) {
+            kept->link.reset();
             return answeredNothing(e) ? WaitFor::NoAnswer : WaitFor::Server;
         }
     });
@@ -342,12 +386,6 @@ std::optional<ServerSession> OdbcBackend::session() const {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Two readings of a server's start (its clock less its uptime, in whole seconds) of
-// one run of it differ by a second at most.
-bool sameRun(std::int64_t a, std::int64_t b) {
-    return std::abs(a - b) <= 2;
-}
 
 // Waits on a connection to a session's own server (`count` reads one number, `run`
 // runs a statement) until the session has ended: a while for it to end by itself

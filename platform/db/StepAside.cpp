@@ -23,6 +23,9 @@ constexpr auto kTell = std::chrono::milliseconds(100);
 constexpr auto kAskAfter = std::chrono::milliseconds(900);
 // How often the server is asked again what the step waits for while it answers.
 constexpr auto kAskAgain = std::chrono::seconds(5);
+// A question the server has not answered this long is silence so far (most are
+// answered within milliseconds).
+constexpr auto kSilentAfter = std::chrono::seconds(3);
 
 // Most steps end within microseconds: a thread that went to sleep for each would
 // take longer to wake than the step takes. Each side of a hand-over looks at its
@@ -125,49 +128,63 @@ private:
     std::thread thread_;  // last: it starts once the rest is made
 };
 
-// A question to the server about the step, on a thread of its own: a server that
-// does not answer keeps it a few seconds (the probe's own timeouts), and the wait
-// goes on meanwhile. Threads whose question ended are joined at the next question;
-// one still asking as the program ends ends with it.
+// A question to the server about the step, on one of a few threads kept for the run:
+// a server that does not answer keeps a thread up to the bound of its silence (the
+// probe's own timeouts), and the wait goes on meanwhile. A workstation asks at most
+// kQuestionsAtOnce questions at a time, so that the side connections of many
+// workstations whose server is slow never take the connections its sessions need;
+// a question that finds every thread busy is asked again at the next look. The
+// threads never end, so none is left unjoined; one still asking as the program ends
+// ends with it.
+constexpr std::size_t kQuestionsAtOnce = 2;
+
 struct Asking {
+    explicit Asking(const WaitProbe& p) : probe(p) {}
+    const WaitProbe probe;
     std::atomic<int> answer{-1};
-    Clock::time_point asked = Clock::now();
+    const Clock::time_point asked = Clock::now();
 };
 
 class Questions {
 public:
     static Questions& get() {
         // Never destroyed: a statement run by a static object's destructor at the
-        // program's exit still finds it (its thread ends with the process).
+        // program's exit still finds it (its threads end with the process).
         static Questions& q = *new Questions;
         return q;
     }
+    // The question started, or none while kQuestionsAtOnce others are under way.
     std::shared_ptr<Asking> ask(const WaitProbe& probe) {
         std::lock_guard lock(m_);
-        joinEnded();
-        auto asking = std::make_shared<Asking>();
-        threads_.push_back(
-            {asking, std::thread([asking, probe] { asking->answer.store(int(probe.ask())); })});
+        if (asking_ + waiting_.size() >= kQuestionsAtOnce) return nullptr;
+        auto asking = std::make_shared<Asking>(probe);
+        waiting_.push_back(asking);
+        if (threads_.size() < asking_ + waiting_.size()) threads_.emplace_back([this] { loop(); });
+        cv_.notify_one();
         return asking;
     }
 
 private:
-    struct Running {
-        std::shared_ptr<Asking> asking;
-        std::thread thread;
-    };
-    void joinEnded() {
-        for (auto it = threads_.begin(); it != threads_.end();) {
-            if (it->asking->answer.load() < 0) {
-                ++it;
-                continue;
-            }
-            it->thread.join();
-            it = threads_.erase(it);
+    Questions() = default;
+    void loop() {
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [this] { return !waiting_.empty(); });
+            std::shared_ptr<Asking> asking = std::move(waiting_.front());
+            waiting_.erase(waiting_.begin());
+            ++asking_;
+            lock.unlock();
+            asking->answer.store(int(asking->probe.ask()));
+            asking.reset();
+            lock.lock();
+            --asking_;
         }
     }
     std::mutex m_;
-    std::vector<Running> threads_;
+    std::condition_variable cv_;
+    std::vector<std::shared_ptr<Asking>> waiting_;
+    std::size_t asking_ = 0;
+    std::vector<std::thread> threads_;
 };
 
 int msBetween(Clock::time_point from, Clock::time_point to) {
@@ -203,10 +220,15 @@ public:
         if (!asking_ && now - since >= kAskAfter &&
             (unansweredSince_ || lastAsked_ == since || now - lastAsked_ >= kAskAgain))
             asking_ = Questions::get().ask(probe_);
+        // The probe waits for the server's answer as long as the bound: a question
+        // still unanswered after a few seconds is silence so far, shown as it grows
+        // and ended at the bound, unless its answer comes first.
+        std::optional<Clock::time_point> silent = unansweredSince_;
+        if (!silent && asking_ && now - asking_->asked >= kSilentAfter) silent = asking_->asked;
         wait_.waitedMs = msBetween(since, now);
-        wait_.unansweredMs = unansweredSince_ ? msBetween(*unansweredSince_, now) : 0;
+        wait_.unansweredMs = silent ? msBetween(*silent, now) : 0;
         wait_.endsAfterMs = cut_ && !cutMade_ ? int(bound_.count() * 1000) : 0;
-        if (unansweredSince_ && !cutMade_ && cut_ && now - *unansweredSince_ >= bound_) {
+        if (silent && !cutMade_ && cut_ && now - *silent >= bound_) {
             cutMade_ = true;
             // A connection that cannot be ended so is waited for as before.
             if (!cut_()) wait_.endsAfterMs = 0;

@@ -9,6 +9,7 @@
 
 #include "platform/db/Connection.h"
 #include "support/MariaDb.h"
+#include "support/SilenceBound.h"
 
 using db::ErrorKind;
 using db::WaitFor;
@@ -226,12 +227,7 @@ TEST(SessionWaits, TheLocalFileWaitsForAnotherWriterUntilTheBoundAndNamesTheFile
 
 namespace {
 
-// Sets the bound of a server's silence for a test.
-class SilenceBound {
-public:
-    explicit SilenceBound(int seconds) { db::setNoAnswerSeconds(seconds); }
-    ~SilenceBound() { db::setNoAnswerSeconds(30); }
-};
+using testsupport::SilenceBound;
 
 // What a watcher was told of a server that answers nothing.
 struct Silence : db::Connection::StepWatcher {
