@@ -9,6 +9,19 @@
 // than once), the share refused in the end, and the transactions the servers
 // ended for a conflict (certification, aborts for another node's change,
 // deadlocks).
+//   rush_N  the same six at machine rates for three seconds, each saving as many
+//           bookings as it can: the saves a second of all, and the fewest one
+//           workstation stored as a share of the most another stored (fewest_pct:
+//           each try waits its turn for the save lock, so no workstation is left
+//           behind by one that saves again at once); on the one server also the
+//           first workstation alone (rush_N_one_desk), for the saves a second six
+//           desks store beside one.
+// Measured (10,000 bookings, the machine at a load of about 50 from other builds,
+// three rounds): on one server six desks 77.1 saves a second, the fewest desk 60%
+// of the most, none refused; the first desk alone 77.8 saves a second: every save
+// of every desk still takes the save lock, so six store what one does. Before, at
+// machine rates two desks of six on one node made one booking each in a minute
+// while the third made over a thousand.
 //
 // The cluster is the one scripts/mariadb-cluster starts (CORV_CLUSTER_SOCKETS), the
 // server the tests' own (CORV_MARIADB_SOCKET, CORV_MARIADB_DRIVER). Each
@@ -17,12 +30,14 @@
 // input. CORV_BENCH_SIZES replaces the size.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -57,8 +72,9 @@ public:
     }
 };
 
-// One workstation: saves as many bookings as each line of its input asks, and
-// answers each line with "saves run-again refused".
+// One workstation: saves as many bookings as each line of its input asks ("t" and
+// a number of milliseconds: as many as it can in that time), and answers each line
+// with "saves run-again refused".
 int runDeskSaves();
 
 int runDesk() {
@@ -92,10 +108,14 @@ int runDeskSaves() {
     CountingHost host;
     QTextStream in(stdin);
     int n = 0;
-    for (QString line = in.readLine(); !line.isNull() && line.toInt() > 0; line = in.readLine()) {
-        const int saves = line.toInt();
-        int again = 0, refused = 0;
-        for (int i = 0; i < saves; ++i) {
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        const bool timed = line.startsWith(QLatin1Char('t'));
+        const int asked = timed ? line.mid(1).toInt() : line.toInt();
+        if (asked <= 0) break;
+        QElapsedTimer clock;
+        clock.start();
+        int again = 0, refused = 0, saves = 0;
+        for (; timed ? clock.elapsed() < asked : saves < asked; ++saves) {
             booking::BookingEntry e = benchsupport::NewCounterBooking(
                 QStringLiteral("Desk %1 patient %2").arg(desk).arg(++n), kTests);
             tries = 0;
@@ -254,6 +274,45 @@ void round(benchmark::State& state, bool cluster, int size) {
     state.counters["refused_pct"] = 100.0 * double(refused) / double(saves);
 }
 
+// Every workstation saving at once for a while, as fast as it can.
+void rush(benchmark::State& state, bool cluster, int size, size_t desks) {
+    Place& p = place(cluster, size);
+    if (!p.db) {
+        state.SkipWithError(qPrintable(p.missing));
+        return;
+    }
+    const int milliseconds = benchsupport::quick() ? 300 : 3000;
+    const QByteArray ask = "t" + QByteArray::number(milliseconds) + '\n';
+    long saves = 0, refused = 0;
+    double fewestShare = 1;
+    for (auto _ : state) {
+        for (size_t d = 0; d < desks; ++d) {
+            p.desks[d]->write(ask);
+            p.desks[d]->waitForBytesWritten(10000);
+        }
+        long fewest = -1, most = 0;
+        for (size_t d = 0; d < desks; ++d) {
+            QProcess* desk = p.desks[d].get();
+            while (!desk->canReadLine())
+                if (!desk->waitForReadyRead(300000)) {
+                    state.SkipWithError("a workstation did not answer");
+                    return;
+                }
+            const QList<QByteArray> told = desk->readLine().trimmed().split(' ');
+            const long stored = told.value(0).toLong() - told.value(2).toLong();
+            saves += stored;
+            refused += told.value(2).toLong();
+            fewest = fewest < 0 ? stored : std::min(fewest, stored);
+            most = std::max(most, stored);
+        }
+        if (most > 0) fewestShare = std::min(fewestShare, double(fewest) / double(most));
+    }
+    state.counters["saves_per_s"] =
+        double(saves) / (double(state.iterations()) * milliseconds / 1000.0);
+    state.counters["fewest_pct"] = 100.0 * fewestShare;
+    state.counters["refused"] = double(refused);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -275,6 +334,17 @@ int main(int argc, char** argv) {
                 ->Iterations(benchsupport::quick() ? 1 : 10)
                 ->UseRealTime()
                 ->Unit(benchmark::kMillisecond);
+            for (size_t desks : {size_t(kDesks), size_t(1)}) {
+                if (cluster && desks == 1) continue;
+                benchmark::RegisterBenchmark(
+                    ("rush_" + std::to_string(size) + (cluster ? "_cluster" : "_server") +
+                     (desks == 1 ? "_one_desk" : ""))
+                        .c_str(),
+                    [=](benchmark::State& s) { rush(s, cluster, size, desks); })
+                    ->Iterations(benchsupport::quick() ? 1 : 3)
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     const int rc = benchsupport::runWithRatios(argc, argv);
     closePlaces();

@@ -79,14 +79,15 @@ const MoveStatements& moveStatements() {
     return s;
 }
 
-// Every pair's last carried row before a month ("icode, tc, mon"), found at once from
-// a loose scan of the key: a server's way, where a lookup from each pair's end costs
-// it a subquery run per pair and column. Bound values: the month, then the
-// condition's (on the alias "h", after " and ").
-QString lastMonthsSql(const QString& condition) {
-    return QStringLiteral("(select h.icode, h.tc, max(h.mon) as mon from ") + table() +
-           QStringLiteral(" h where h.mon < ?") + condition +
-           QStringLiteral(" group by h.icode, h.tc)");
+// The month of a pair's last carried row before a month, on the server: a dive
+// into the key from the pair's end, so that it reads the rows of the months from
+// there to the pair's end and none of the years before (a grouping of every
+// pair's rows before the month grows with the laboratory's history). `pair` is
+// the alias of the outer row giving icode and tc; `before` the month, as SQL.
+QString lastMonthBeforeSql(const QString& pair, const QString& before) {
+    return QStringLiteral("(select x.mon from ") + table() + QStringLiteral(" x where x.icode = ") +
+           pair + QStringLiteral(".icode and x.tc = ") + pair + QStringLiteral(".tc and x.mon < ") +
+           before + QStringLiteral(" order by x.mon desc") + kFirstRow + QLatin1Char(')');
 }
 
 bool holdsRow(db::Connection& c, const QString& from) {
@@ -150,19 +151,15 @@ bool monthAgrees(db::Connection& c, int month, const QString& icode) {
     db::Params carriedParams;
     QString carriedSql;
     if (c.dialect() == db::Dialect::MySql) {
-        carriedParams.push_back(month);
-        if (!icode.isEmpty()) carriedParams.push_back(icode);
-        carriedSql =
-            QStringLiteral(
-                "select coalesce(sum(m.linecount - p.linecount), 0), "
-                "coalesce(sum(m.balance - p.balance), 0) from ") +
-            t + QStringLiteral(" m join ") +
-            lastMonthsSql(icode.isEmpty() ? QString() : QStringLiteral(" and h.icode = ?")) +
-            QStringLiteral(" x on x.icode = m.icode and x.tc = m.tc join ") + t +
-            QStringLiteral(
-                " p on p.icode = x.icode and p.tc = x.tc and p.mon = x.mon "
-                "where m.mon = ?") +
-            ofItem;
+        // The month's rows, each with its row before found by one dive into the key
+        // (a lookup for each column costs a server a subquery run per pair and column).
+        carriedSql = QStringLiteral(
+                         "select coalesce(sum(m.linecount - p.linecount), 0), "
+                         "coalesce(sum(m.balance - p.balance), 0) from ") +
+                     t + QStringLiteral(" m join ") + t +
+                     QStringLiteral(" p on p.icode = m.icode and p.tc = m.tc and p.mon = ") +
+                     lastMonthBeforeSql(QStringLiteral("m"), QStringLiteral("m.mon")) +
+                     QStringLiteral(" where m.mon = ?") + ofItem;
     } else {
         carriedSql = QStringLiteral("select coalesce(sum(m.linecount - ") + before("linecount") +
                      QStringLiteral("), 0), coalesce(sum(m.balance - ") + before("balance") +
@@ -435,12 +432,15 @@ QString StockMonthOpeningsSql(db::Connection& conn, int month, const QString& he
     const QString condition =
         headCondition.isEmpty() ? QString() : QStringLiteral(" and ") + headCondition;
     if (conn.dialect() == db::Dialect::MySql) {
-        // Twice as fast on a server as the lookups below.
+        // Each pair's row found by one dive into the key from its head, where the
+        // lookups below cost a server a subquery run per head and column.
         params.push_back(month);
         params.insert(params.end(), conditionParams.begin(), conditionParams.end());
-        return QStringLiteral("select c.icode, c.tc, c.balance, c.linecount from ") +
-               lastMonthsSql(condition) + QStringLiteral(" x join ") + t +
-               QStringLiteral(" c on c.icode = x.icode and c.tc = x.tc and c.mon = x.mon");
+        return QStringLiteral("select c.icode, c.tc, c.balance, c.linecount from ") + t +
+               QStringLiteral(" h join ") + t +
+               QStringLiteral(" c on c.icode = h.icode and c.tc = h.tc and c.mon = ") +
+               lastMonthBeforeSql(QStringLiteral("h"), QStringLiteral("?")) +
+               QStringLiteral(" where h.mon = 0") + condition;
     }
     // Each pair's last month before the one asked, found from its end.
     const auto last = [&t](const char* column) {

@@ -222,6 +222,7 @@ protected:
         LabDatabaseTest::TearDown();
     }
     bool expectRemade_ = false;
+    int firstYear_ = 0;
 
     static int steps() {
         const int given = qEnvironmentVariableIntValue("CORV_STOCK_STEPS");
@@ -381,6 +382,53 @@ TEST_P(CarriedStock, ReadersMakeAgainAMonthAnEarlierVersionWroteLinesWithout) {
     bill("PU", "TUBE", 6, DateTime::fromParts(2024, 6, 5));
     expectCarriedAsTheLines(3);
     EXPECT_EQ(remade(), 3);
+}
+
+TEST_P(CarriedStock, TheReportReadsTheCarriedMonthsItStandsOnAlone) {
+    if (lab.conn->isLocalFile())
+        GTEST_SKIP() << "counted by the server's own tally of the rows a session read";
+    const char* const items[] = {"TUBE", "SLIDE", "SWAB", "VIAL", "GAUZE"};
+    // A line of each item in each month of the years, carried as the start-up
+    // carries lines.
+    const auto history = [&](int fromYear, int toYear) {
+        for (int year = fromYear; year <= toYear; ++year)
+            for (int month = 1; month <= 12; ++month)
+                for (const char* item : items)
+                    lab.conn->execute(
+                        "insert into labbilltr (billno, tc, icode, qty, ri, bdate) values "
+                        "('OLD', 'PU', ?, 2, 'R', ?)",
+                        {item, DateTime::fromParts(year, month, 10)});
+        core::RebuildStockMonths(*lab.conn);
+        lab.conn->query("analyze table labbilltr, labstockmonth");
+    };
+    const auto serverReads = [this] {
+        double rows = 0;
+        for (db::Recordset rs = lab.conn->query("show session status like 'Handler_read%'");
+             !rs.eof(); rs.moveNext())
+            rows += core::ToDbl(rs.value(1));
+        return rows;
+    };
+    // December's report and ledger, which stand on November and check it.
+    stock::SummaryRequest q;
+    q.fromDate = DateTime::fromParts(2024, 12, 1);
+    q.toDate = DateTime::fromParts(2024, 12, 31);
+    const auto readsOfTheReports = [&] {
+        const double before = serverReads();
+        EXPECT_EQ(stock::ReadStockSummary(q).size(), std::size(items));
+        EXPECT_NEAR(stock::ReadItemLedger("TUBE", q.fromDate, q.toDate).opening,
+                    2.0 * 12 * (2024 - firstYear_) + 22, 1e-9);
+        return serverReads() - before;
+    };
+    firstYear_ = 2022;
+    history(2022, 2024);
+    const double threeYears = readsOfTheReports();
+    // Ten years more before them: what the reports read stays as it was (before, the
+    // check read every carried month before the one it checks).
+    firstYear_ = 2012;
+    history(2012, 2021);
+    const double thirteenYears = readsOfTheReports();
+    EXPECT_LT(thirteenYears, threeYears + 50)
+        << "three years " << threeYears << ", thirteen " << thirteenYears;
 }
 
 // A workstation posting large bills, one after the other, until it is killed.
