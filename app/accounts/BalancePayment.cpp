@@ -79,17 +79,6 @@ QString freeProposal(db::Connection& conn, const QString& proposed, core::Notice
     return receipt;
 }
 
-// The payment as stored: its voucher's rows and its register row.
-QStringList paymentRows(db::Connection& conn, const QString& labNo, const QString& receiptNo,
-                        const QString& vcode) {
-    return core::RowsAsTexts(conn,
-                             QStringLiteral("select * from accounts where tc = 'PP' and vcode = ?"),
-                             {vcode}) +
-           core::RowsAsTexts(conn,
-                             QStringLiteral("select * from payment where labno = ? and rectno = ?"),
-                             {labNo, receiptNo});
-}
-
 QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notices,
                                db::Connection& conn, QString* receiptUsed) {
     const bool cash = entry.payMode.trimmed().toUpper() == QLatin1String("CASH");
@@ -97,10 +86,8 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
     core::Notices drawn;
     BalancePayment p = entry;
     core::BookingDoor door(conn);
-    // A commit whose answer is lost is looked up by the payment's receipt and voucher.
-    const core::SavedBy by{
-        QStringLiteral("the payment"), [&] { return QStringLiteral("receipt no. ") + p.receiptNo; },
-        [&](db::Connection& c) { return paymentRows(c, p.labNo, p.receiptNo, vcode); }, &drawn};
+    const core::SavedBy by{QStringLiteral("the payment"),
+                           [&] { return QStringLiteral("receipt no. ") + p.receiptNo; }, &drawn};
     core::InTransactionFindingOut(conn, by, [&] {
         // Read again through the door, whatever the screen showed: another desk may
         // have deleted or cancelled the booking since.

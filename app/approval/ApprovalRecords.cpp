@@ -109,9 +109,8 @@ QString CompleteReportApprover(const QString& labno, const QStringList& approval
 
 namespace {
 
-// A commit whose answer is lost is looked up by the lab numbers: their approval
-// rows, their booking and test rows as stored. `work` says what the messages call
-// it: saved (with the lab numbers), or withdrawn.
+// A save of approvals is named by its lab numbers; `work` says what the messages
+// call it: saved (with the lab numbers), or withdrawn.
 core::SavedBy approvalSavedBy(const QStringList& labnos,
                               core::SavedWork work = core::SavedWork::Saving) {
     return {
@@ -119,18 +118,6 @@ core::SavedBy approvalSavedBy(const QStringList& labnos,
         [labnos] {
             return (labnos.size() == 1 ? QStringLiteral("lab no. ") : QStringLiteral("lab nos. ")) +
                    labnos.join(QStringLiteral(", "));
-        },
-        [labnos](db::Connection& c) {
-            QStringList rows;
-            for (const QString& labno : labnos)
-                for (const char* table :
-                     {"Lab_Approval_Selection_Details", "Lab_Approval_Request", "labm", "labtest"})
-                    rows << core::RowsAsTexts(c,
-                                              QStringLiteral("select * from ") +
-                                                  QLatin1String(table) +
-                                                  QStringLiteral(" where labno = ?"),
-                                              {labno});
-            return rows;
         },
         nullptr, work};
 }

@@ -77,7 +77,6 @@ private:
     void writeMasters(core::RowInserts& inserts);
     LabTestUpdateArgs engineArgs() const;
     accounts::PaymentEntry paymentEntry() const;
-    QStringList bookingRows() const;
     void fail(const base::Error& error);
 
     BookingEntry& e_;
@@ -96,10 +95,6 @@ private:
     ApprovedBookingEdit approval_;        // what an edit changes of an approved report
     bool created_ = false;
     core::Notices lostCommitNote_;  // the commit's answer was lost and the booking is stored
-    // How this save reads its booking's rows (bookingRows): in one statement, or
-    // each table apart.
-    mutable QString rowsStatement_;
-    mutable bool rowsApart_ = false;
     // What one try reads before it writes, kept until its engine call: the engine's
     // reads (before it writes the booking's rows) go with the look at the numbers.
     std::unique_ptr<core::ReadsTogether> firstReads_, checkReads_;
@@ -547,6 +542,9 @@ Outcome SaveRun::attempt() {
         if (accounts::CounterPaymentRegistered(args.payMode, core::ToDbl(e_.tamtPAID), e_.trectno,
                                                &conn_))
             accounts::SavePaymentRecord(payment_, &conn_, &inserts);
+        // The save's mark goes with its last held rows (a lost answer of its commit
+        // is found out by it).
+        core::HoldSaveMark(conn_, inserts);
         inserts.run();
         // The booking's lines and test rows are written: an approved report they
         // changed is not changed unasked, nor at all when another user approved it.
@@ -563,12 +561,9 @@ Outcome SaveRun::attempt() {
         }
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
-        // A server's answer to the commit can be lost after it stored the booking:
-        // the booking's rows tell, read before the commit and once connected again.
-        core::CommitFindingOut(conn_,
-                               {QStringLiteral("the booking"),
-                                [&] { return QStringLiteral("lab no. ") + e_.txtlabno; },
-                                [&](db::Connection&) { return bookingRows(); }, &lostCommitNote_});
+        core::CommitFindingOut(
+            conn_, {QStringLiteral("the booking"),
+                    [&] { return QStringLiteral("lab no. ") + e_.txtlabno; }, &lostCommitNote_});
         trace(QStringLiteral("After Lab_Approval_Request Table Entry"));
         return Outcome::Saved;
     } catch (const base::Error& err) {
@@ -583,82 +578,6 @@ Outcome SaveRun::attempt() {
         if (err.number() == saveerr::LabNoInUse && adding_) return Outcome::LabNoInUse;
         throw;
     }
-}
-
-namespace {
-
-constexpr const char* kBookingTables[] = {"labm", "labtest", "payment"};
-
-// On MariaDB the rows of the three tables come in one statement, each row as the
-// server's quoted texts of its columns (QUOTE gives NULL for a null, so no two rows
-// read alike), which spares the save two round trips and the reading of every
-// cell. The columns are those the catalogue lists, read once per layout; both
-// reads of one save use the same statement.
-struct RowsStatement {
-    const db::Connection* madeFor = nullptr;
-    std::uint64_t generation = 0;
-    QString sql;
-};
-RowsStatement& rowsStatement() {
-    static RowsStatement kept;
-    return kept;
-}
-
-QString bookingRowsStatement(db::Connection& conn) {
-    RowsStatement& kept = rowsStatement();
-    if (kept.madeFor == &conn && kept.generation == conn.schemaGeneration() && !kept.sql.isEmpty())
-        return kept.sql;
-    QStringList parts;
-    for (const char* table : kBookingTables) {
-        QStringList columns;
-        for (const db::ColumnInfo& c : conn.columns(QLatin1String(table))) {
-            QString name = c.name;
-            name.replace(QLatin1Char('`'), QLatin1String("``"));
-            columns << QStringLiteral("quote(`%1`)").arg(name);
-        }
-        if (columns.isEmpty()) columns << QStringLiteral("''");
-        parts << QStringLiteral("select '%1', concat_ws(',', %2) from %1 where labno = ?")
-                     .arg(QLatin1String(table), columns.join(QStringLiteral(", ")));
-    }
-    kept = {&conn, conn.schemaGeneration(), parts.join(QStringLiteral(" union all "))};
-    return kept.sql;
-}
-
-}  // namespace
-
-// Every row of the booking in the tables a save writes by its lab number, as text,
-// in an order that does not depend on the database's.
-QStringList SaveRun::bookingRows() const {
-    QStringList rows;
-    if (conn_.dialect() == db::Dialect::MySql && !rowsApart_) {
-        // The look after a lost commit asks exactly what the look before it asked.
-        if (rowsStatement_.isEmpty()) rowsStatement_ = bookingRowsStatement(conn_);
-        try {
-            db::Recordset rs = conn_.query(rowsStatement_, {e_.txtlabno, e_.txtlabno, e_.txtlabno});
-            for (; !rs.eof(); rs.moveNext())
-                rows << core::ToStr(rs.value(0)) + QChar(0x1f) + core::ToStr(rs.value(1));
-            rows.sort();
-            return rows;
-        } catch (const db::DbError& e) {
-            // A layout another workstation changed: this save reads the tables apart,
-            // before the commit and after it, and the next one lists the columns again.
-            if (e.kind() == db::ErrorKind::ConnectionLost) throw;
-            rowsStatement() = {};
-            rowsApart_ = true;
-        }
-    }
-    for (const char* table : kBookingTables) {
-        db::Recordset rs = conn_.query(QStringLiteral("select * from ") + QLatin1String(table) +
-                                           QStringLiteral(" where labno = ?"),
-                                       {e_.txtlabno});
-        for (; !rs.eof(); rs.moveNext()) {
-            QStringList cells{QLatin1String(table)};
-            for (int f = 0; f < rs.fieldCount(); ++f) cells << core::ToStr(rs.value(f));
-            rows << cells.join(QChar(0x1f));
-        }
-    }
-    rows.sort();
-    return rows;
 }
 
 void SaveRun::fail(const base::Error& error) {
@@ -780,18 +699,6 @@ base::DateTime BookingDateTime(const BookingEntry& entry) {
     const int hour = qBound(0, wholeNumber(entry.zvhours), 23);
     const int minute = qBound(0, wholeNumber(entry.zvminutes), 59);
     return base::DateTime::fromParts(day.year(), day.month(), day.day(), hour, minute);
-}
-
-QStringList StoredBookingRows(db::Connection& conn, const QString& labNo) {
-    QStringList rows;
-    for (const char* table : {"labm", "labtest", "payment", "accounts"})
-        rows << core::RowsAsTexts(
-            conn,
-            QStringLiteral("select * from ") + QLatin1String(table) +
-                (qstrcmp(table, "accounts") == 0 ? QStringLiteral(" where refno = ?")
-                                                 : QStringLiteral(" where labno = ?")),
-            {labNo});
-    return rows;
 }
 
 base::DateTime KeptBookingDay(const QString& labNo, db::Connection& conn) {

@@ -44,11 +44,6 @@ base::DateTime BookingDateTime(const BookingEntry& entry);
 // The booking day of a user who may not change it (not MANAGER, setting
 // chnuserdat off): the stored booking's day, or the server's today for a booking
 // not stored yet. The screen locks the date box; the save does not trust it.
-// Every row of a booking that its saves and its cancellation write, found by its lab
-// number (the booking, its tests, its register rows and vouchers), as texts
-// (core::RowsAsTexts): what a save whose commit's answer was lost looks up.
-QStringList StoredBookingRows(db::Connection& conn, const QString& labNo);
-
 base::DateTime KeptBookingDay(const QString& labNo, db::Connection& conn);
 
 }  // namespace booking

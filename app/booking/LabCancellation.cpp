@@ -141,10 +141,8 @@ bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connectio
     return core::SaveAgainOnConflict(conn, QStringLiteral("CancelLabBooking"), [&] {
         core::BookingDoor door(conn);
         bool done = false;
-        // A commit whose answer is lost is looked up by the booking's rows.
         const core::SavedBy by{QStringLiteral("the cancellation"),
-                               [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); },
-                               [&](db::Connection& c) { return StoredBookingRows(c, labNo); }};
+                               [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); }};
         core::InTransactionFindingOut(conn, by,
                                       [&] { done = cancel(conn, door, labNo, reason, day); });
         return done;

@@ -36,21 +36,6 @@ enum class Deletion { Done, VouchersChanged, Refused };
 constexpr int kLockedSinceChecked = -1;
 constexpr int kVouchersChanged = -2;
 
-// Every row the deletion takes away, by the lab number: read just before the commit
-// (none left) and again when the commit's answer is lost.
-QStringList labNumberRows(db::Connection& conn, const QString& labNo) {
-    QStringList rows = StoredBookingRows(conn, labNo);
-    QStringList tables{QStringLiteral("lab_approval_request"),
-                       QStringLiteral("Lab_Approval_Selection_Details"),
-                       QStringLiteral("labtestcult")};
-    if (conn.tableExists(QStringLiteral("LabExAmt"))) tables << QStringLiteral("LabExAmt");
-    for (const QString& table : tables)
-        rows << core::RowsAsTexts(
-            conn, QStringLiteral("select * from ") + table + QStringLiteral(" where labno = ?"),
-            {labNo});
-    return rows;
-}
-
 // The tables of the lab number that the database holds (a table whose making failed
 // at the start-up has no rows to take), and whether it keeps the deletions the
 // portal is to be told of.
@@ -66,8 +51,7 @@ Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QString
                        const Tables& tables) {
     core::BookingDoor door(conn);
     const core::SavedBy by{QStringLiteral("the lab number"),
-                           [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); },
-                           [&](db::Connection& c) { return labNumberRows(c, labNo); }, nullptr,
+                           [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); }, nullptr,
                            core::SavedWork::Deleting};
     try {
         core::InTransactionFindingOut(conn, by, [&] {

@@ -295,17 +295,9 @@ bool frmnewAcceptTest::writeBooking(ApprovedBookingEdit& approval) {
                     {labNo_, head, core::TextToDbl(fg2->textMatrix(r, 2))});
             }
         }
-        // A commit whose answer is lost is looked up by the booking's rows.
         core::CommitFindingOut(
             conn, {QStringLiteral("the booking"),
-                   [&] { return QStringLiteral("lab no. ") + labNo_.trimmed(); },
-                   [&](db::Connection& c) {
-                       return StoredBookingRows(c, labNo_) +
-                              core::RowsAsTexts(
-                                  c, QStringLiteral("select * from LabExAmt where labno = ?"),
-                                  {labNo_});
-                   },
-                   &notices_});
+                   [&] { return QStringLiteral("lab no. ") + labNo_.trimmed(); }, &notices_});
         return true;
     } catch (const base::Error& e) {
         try {

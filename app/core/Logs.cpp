@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
@@ -179,9 +180,10 @@ QString BarrierText(const QString& where, const base::Error& e) {
     const auto* worded = dynamic_cast<const QueryError*>(&e);
     if (IsDatabaseFailure(e) && !(worded && worded->toldInPlainWords())) {
         const auto* failed = dynamic_cast<const db::DbError*>(&e);
-        return ShownText(e, failed && !failed->statement().isEmpty()
-                                ? where + QStringLiteral("\r\n") + failed->statement()
-                                : where);
+        return ShownText(e,
+                         failed && !failed->statement().isEmpty()
+                             ? where + QStringLiteral("\r\n") + ValuesLeftOut(failed->statement())
+                             : where);
     }
     LogError(where, false, 1, &e);
     // A save refused after a wait or a conflict, or one whose lost commit was found
@@ -205,18 +207,29 @@ namespace {
 // The words of a database failure that the server undid whole for another session:
 // a wait for what it held until the bound, or a conflict with its save (the
 // caller's rollback undid the rest). Said as the saves that run again say it:
-// nothing kept, safe to save again. Empty for any other failure.
+// nothing kept, safe to save again. A write whose answer was lost says that it is
+// not known whether it was stored. Empty for any other failure.
 QString refusalWords(const base::Error& e) {
     switch (DatabaseFailureKind(e)) {
         case db::ErrorKind::LockWait:
             return SaveWaitedText();
         case db::ErrorKind::Conflict:
             return SaveConflictText();
+        case db::ErrorKind::CommitUnknown:
+            return StoredNotKnownWords();
         default:
             return {};
     }
 }
 }  // namespace
+
+QString StoredNotKnownWords() {
+    return QStringLiteral(
+        "The connection to the database was lost before the database answered, so whether "
+        "this was stored is not known. Look it up before doing it again.");
+}
+
+namespace {}  // namespace
 
 void ReportFailure(const QString& what, const base::Error& e, const QString& source) {
     ReportFailure(what, e, source, ui::OkOnly + ui::Exclamation);
@@ -299,7 +312,8 @@ void ReportQueryError(const QString& sql, const QString& description, const base
     // writes its log line.
     static bool reporting = false;
     const base::Error reported = err ? *err : base::Error(0, description);
-    LogError(QStringLiteral("Error in Query ") + sql, true, 1, &reported);
+    const QString shape = ValuesLeftOut(sql);
+    LogError(QStringLiteral("Error in Query ") + shape, true, 1, &reported);
     if (reporting) return;
     const QString cs = app().savedConnectionString.trimmed();
     if (cs.isEmpty()) return;
@@ -337,9 +351,60 @@ void ReportQueryError(const QString& sql, const QString& description, const base
         c->close();
     } catch (const base::Error& e) {
         // The failure being reported matters more than its record: keep it going.
-        LogError(QStringLiteral("Error while recording the failed query ") + sql, true, 1, &e);
+        LogError(QStringLiteral("Error while recording the failed query ") + shape, true, 1, &e);
     }
     reporting = false;
+}
+
+QString ValuesLeftOut(const QString& sql) {
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    const auto wordChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+               c == QLatin1Char('@');
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        // A quoted text ('' and "" inside it stand for one quote), a Jet date (#...#).
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#')) {
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql[j] != c) continue;
+                if (c != QLatin1Char('#') && j + 1 < n && sql[j + 1] == c) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            out += QLatin1Char('?');
+            i = std::min(j + 1, n);
+            continue;
+        }
+        // A name in its quotes stays as it is.
+        if (c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const qsizetype j = sql.indexOf(close, i + 1);
+            const qsizetype end = j < 0 ? n : j + 1;
+            out += QStringView(sql).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        // A number, where no name goes on before it (spec1 is a name).
+        if (c.isDigit() && (i == 0 || !wordChar(sql[i - 1]))) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('.') ||
+                             ((sql[j] == QLatin1Char('+') || sql[j] == QLatin1Char('-')) &&
+                              (sql[j - 1] == QLatin1Char('e') || sql[j - 1] == QLatin1Char('E')))))
+                ++j;
+            out += QLatin1Char('?');
+            i = j;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
 }
 
 void LogLongQuery(const QString& sql, double seconds, int kind) {

@@ -64,6 +64,16 @@ void ShowQueryAnalysis();
 // The query analysis window registers how it is shown.
 void SetQueryAnalysisWindowHook(std::function<void()> show);
 
+// A statement as the error log keeps it: every value it carries (a quoted text, a
+// number, a date) written as "?", so that no patient's data goes to a file every
+// user may open; its words, tables and columns still say what it did.
+QString ValuesLeftOut(const QString& sql);
+
+// What a user is told of a write whose connection was lost before the database
+// answered it, where no mark of the save tells more: whether it was stored is not
+// known.
+QString StoredNotKnownWords();
+
 // The declarations of the three query tables.
 QStringList ErrorReportDeclarations();
 QStringList LongQueryDeclarations();

@@ -1,7 +1,15 @@
 #include "LostCommit.h"
 
+#include <QRandomGenerator>
+#include <QSet>
+#include <map>
+#include <mutex>
+
 #include "Conversions.h"
 #include "Logs.h"
+#include "QueryError.h"
+#include "RowSave.h"
+#include "Statements.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompter.h"
 
@@ -58,29 +66,6 @@ QString StoredNotKnownText(const SavedBy& by, const QString& key) {
 
 }  // namespace
 
-QStringList RowsAsTexts(db::Connection& conn, const QString& sql, const db::Params& params) {
-    QStringList rows;
-    for (db::Recordset rs = conn.query(sql, params); !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int f = 0; f < rs.fieldCount(); ++f) {
-            const base::Value& v = rs.value(f);
-            // A null reads apart from an empty text, and bytes as they are.
-            cells << (v.isNull()    ? QStringLiteral("\x01")
-                      : v.isBytes() ? QString::fromLatin1(v.asBytes().toHex())
-                                    : ToStr(v));
-        }
-        rows << cells.join(QChar(0x1f));
-    }
-    rows.sort();
-    return rows;
-}
-
-QStringList TextsOf(const RecordTexts& record) {
-    QStringList texts;
-    for (const auto& [name, text] : record.fields()) texts << name + QChar(0x1f) + text;
-    return texts;
-}
-
 bool ShownAsLostCommitOutcome(const base::Error& e, const QString& where) {
     if (e.number() != kNotStoredAfterLoss && e.number() != kStoredNotKnown) return false;
     LogError(where, true, 1, &e);
@@ -88,14 +73,127 @@ bool ShownAsLostCommitOutcome(const base::Error& e, const QString& where) {
     return true;
 }
 
+namespace {
+
+// The mark of one connection's saves: its desk, drawn once, and the token of the
+// save whose transaction holds it now (by the connection's count of transactions).
+struct DeskMark {
+    QString desk;
+    std::uint64_t transaction = 0;
+    QString token;
+};
+
+QString randomToken() {
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+}
+
+// Kept by the connection's serial: a few words for each connection that saved.
+DeskMark& deskOf(db::Connection& conn) {
+    static std::mutex m;
+    static std::map<std::uint64_t, DeskMark> desks;
+    std::lock_guard lock(m);
+    DeskMark& mark = desks[conn.serial()];
+    if (mark.desk.isEmpty()) mark.desk = randomToken();
+    return mark;
+}
+
+// Whether this transaction's mark is written (or held to be sent before the commit).
+bool marked(db::Connection& conn, const DeskMark& mark) {
+    return !mark.token.isEmpty() && mark.transaction == conn.transactionsBegun();
+}
+
+// The statement that writes the desk's row with a new token for this transaction, in
+// one statement on MariaDB (the row's own lock only: no range of the key is locked,
+// so the marks of two desks never wait for each other), and its values.
+struct MarkWrite {
+    QStringList statements;
+    db::Params params;
+};
+MarkWrite markWrite(db::Connection& conn, DeskMark& mark) {
+    mark.transaction = conn.transactionsBegun();
+    mark.token = randomToken();
+    const QString table = QLatin1String(kSaveMarkTable);
+    const QString insert = QStringLiteral("insert into ") + table +
+                           QStringLiteral(" (desk, token, made) values (?, ?, current_timestamp)");
+    if (conn.dialect() == db::Dialect::MySql)
+        return {{insert + QStringLiteral(" on duplicate key update token = values(token), "
+                                         "made = values(made)")},
+                {mark.desk, mark.token}};
+    return {{QStringLiteral("delete from ") + table + QStringLiteral(" where desk = ?"), insert},
+            {mark.desk, mark.desk, mark.token}};
+}
+
+bool marksHere(db::Connection& conn) {
+    return !conn.isLocalFile() && conn.transactionLevel() == 1;
+}
+
+// A database whose schema step has not made the table yet (an older one): the save
+// goes on without a mark, and a lost answer of its commit is not known.
+bool markTableMissing(const base::Error& e) {
+    return DatabaseFailureKind(e) == db::ErrorKind::MissingTable;
+}
+
+// Writes this transaction's mark unless it is held already; false without one.
+bool writeMark(db::Connection& conn, DeskMark& mark) {
+    if (marked(conn, mark)) return true;
+    const MarkWrite write = markWrite(conn, mark);
+    try {
+        if (write.statements.size() == 1) {
+            conn.execute(write.statements[0], write.params);
+        } else {
+            conn.execute(write.statements[0], {write.params[0]});
+            conn.execute(write.statements[1], {write.params[1], write.params[2]});
+        }
+        return true;
+    } catch (const base::Error& e) {
+        mark.token.clear();
+        if (!markTableMissing(e) || conn.transactionEnded()) throw;
+        static QSet<QString> told;
+        if (!told.contains(conn.connectionString())) {
+            told.insert(conn.connectionString());
+            LogError(QStringLiteral("The table of the saves' marks is missing"), false, 1, &e);
+        }
+        return false;
+    }
+}
+
+bool markFound(db::Connection& conn, const DeskMark& mark) {
+    const db::Recordset rs =
+        conn.query(QStringLiteral("select token from ") + QLatin1String(kSaveMarkTable) +
+                       QStringLiteral(" where desk = ?"),
+                   {mark.desk});
+    return !rs.eof() && ToStr(rs.value(0)) == mark.token;
+}
+
+}  // namespace
+
+void HoldSaveMark(db::Connection& conn, RowInserts& held) {
+    if (!marksHere(conn) || !held.together()) return;
+    DeskMark& mark = deskOf(conn);
+    if (marked(conn, mark)) return;
+    const MarkWrite write = markWrite(conn, mark);
+    // Refused alone (the table missing), the save goes on without its mark.
+    const bool holding =
+        write.statements.size() == 1 &&
+        held.hold(write.statements[0], write.params, {}, [&mark](const base::Error& e) {
+            mark.token.clear();
+            if (!markTableMissing(e)) throw;
+        });
+    if (!holding) mark.token.clear();
+}
+
 void CommitFindingOut(db::Connection& conn, const SavedBy& by) {
     // The local file answers its commits in the process; an inner level's commit
     // only joins the enclosing transaction.
-    if (conn.isLocalFile() || conn.transactionLevel() != 1) {
+    if (!marksHere(conn)) {
         conn.commit();
         return;
     }
-    const QStringList written = by.look(conn);
+    DeskMark& mark = deskOf(conn);
+    const bool withMark = writeMark(conn, mark);
     try {
         conn.commit();
         return;
@@ -107,16 +205,18 @@ void CommitFindingOut(db::Connection& conn, const SavedBy& by) {
     }
     const QString key = by.key();
     bool stored = false;
-    // On a cluster the new session's reads wait for what the nodes committed before
-    // them, so a node a proxy chose has applied the commit if it was made.
     try {
-        stored = by.look(conn) == written;
+        stored = withMark && markFound(conn, mark);
     } catch (const base::Error& e) {
         LogError(QStringLiteral("Looking up ") + key + QStringLiteral(" after a lost commit"), true,
                  1, &e);
         throw base::Error(kStoredNotKnown, StoredNotKnownText(by, key),
                           QStringLiteral("CommitFindingOut"));
     }
+    // Not found is "not stored" only once the lost session can no longer commit it.
+    if (!stored && !(withMark && conn.lostCommitSettled()))
+        throw base::Error(kStoredNotKnown, StoredNotKnownText(by, key),
+                          QStringLiteral("CommitFindingOut"));
     if (!stored)
         throw base::Error(kNotStoredAfterLoss, NotStoredAfterLossText(by),
                           QStringLiteral("CommitFindingOut"));
@@ -125,6 +225,26 @@ void CommitFindingOut(db::Connection& conn, const SavedBy& by) {
         by.notices->push_back({note, ui::Information});
     else
         ui::msgBox(note, ui::Information);
+}
+
+void ForgetOldSaveMarks(db::Connection& conn) {
+    if (conn.isLocalFile() || conn.transactionLevel() != 0) return;
+    const QString table = QLatin1String(kSaveMarkTable);
+    // Read first and deleted by their keys: a delete by the day would lock every row
+    // it passes, a save's mark under way among them.
+    const db::Recordset old = conn.query(QStringLiteral("select desk from ") + table +
+                                             QStringLiteral(" where made < ? or made is null"),
+                                         {ServerNow(&conn).addDays(-1)});
+    QStringList desks;
+    db::Params params;
+    for (int r = 0; r < old.recordCount(); ++r) {
+        desks << QStringLiteral("?");
+        params.push_back(old.cell(r, 0));
+    }
+    if (desks.isEmpty()) return;
+    conn.execute(QStringLiteral("delete from ") + table + QStringLiteral(" where desk in (") +
+                     desks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                 params);
 }
 
 }  // namespace core

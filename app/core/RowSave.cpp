@@ -25,7 +25,7 @@ namespace core {
 
 namespace {
 
-QString keyOf(const QString& name) {
+QString columnKey(const QString& name) {
     // A column's name is plain ASCII: upper-cased without Unicode's tables, and
     // without a copy when it is upper case already.
     const QString trimmed = detail::trimBlanks(name);
@@ -306,7 +306,7 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
     if (!dbError || dbError->kind() != db::ErrorKind::Conflict)
         ReportQueryError(statement, failure.description(), &e);
     LogError(QStringLiteral("Error inside updatedatatable ") + probe +
-                 QStringLiteral(" ::updtquery ") + statement,
+                 QStringLiteral(" ::updtquery ") + ValuesLeftOut(statement),
              false, 1, &failure);
     // The screens show the description: the database's own text and the statement
     // stay in the error log, and the user reads which table did not take the change.
@@ -341,7 +341,7 @@ const ColumnKey& columnKeyOf(const QString& name) {
     const auto it = known.constFind(name);
     if (it != known.constEnd()) return *it;
     if (known.size() > 4096) known.clear();
-    const QString upper = keyOf(name);
+    const QString upper = columnKey(name);
     return *known.insert(name, ColumnKey{upper, base::Collection::foldKey(upper)});
 }
 
@@ -375,7 +375,7 @@ void SetColumnValue(ColumnValues& cols, const QString& name, const base::Value& 
 }
 
 void SetColumnMaxLength(ColumnValues& cols, const QString& name, double maxLength, int fieldType) {
-    EnsureCommonFunctions().setupdatedata(cols, keyOf(name), maxLength, fieldType);
+    EnsureCommonFunctions().setupdatedata(cols, columnKey(name), maxLength, fieldType);
 }
 
 void ForgetColumnSizes(const QString& table) {
@@ -391,7 +391,7 @@ void ForgetColumnSizes(const QString& table) {
 
 int StoredTextLength(const QString& table, const QString& column, db::Connection* conn) {
     db::Connection& c = ConnOr(conn);
-    const QString name = keyOf(column);
+    const QString name = columnKey(column);
     const TableSizes& known =
         sizesOf(c, table, {name}, [&] { return probeOf(table, SqlColumnName(column.trimmed())); });
     const auto it = known.columns.constFind(name);
@@ -840,7 +840,7 @@ std::int64_t WriteRow(const QString& table, const RowValues& values, const QStri
     QStringList names, upperNames;
     for (const RowValue& v : values) {
         names << SqlColumnName(detail::trimBlanks(v.column));
-        upperNames << keyOf(v.column);
+        upperNames << columnKey(v.column);
     }
     const QString columnList = names.join(QLatin1Char(','));
     try {

@@ -101,12 +101,14 @@ void RunSelect(const QString& sql, bool allowNonSelect, bool track, Open&& open)
     } catch (const base::Error& e) {
         // Keep the failure itself: the recording below must not replace it.
         const base::Error failure = e;
-        LogError(failure.description() + QStringLiteral("\r\nQuery ") + sql, true, 1, &failure);
+        LogError(failure.description() + QStringLiteral("\r\nQuery ") + ValuesLeftOut(sql), true, 1,
+                 &failure);
         try {
             ReportQueryError(sql, failure.description(), &failure);
             LogLongQuery(sql, 333333, 0);
         } catch (const base::Error& r) {
-            LogError(QStringLiteral("Error while recording the failed query ") + sql, true, 1, &r);
+            LogError(QStringLiteral("Error while recording the failed query ") + ValuesLeftOut(sql),
+                     true, 1, &r);
         }
         throw;
     }
@@ -176,7 +178,7 @@ bool ExecuteSqlWith(const QString& sql, const db::Params& values, db::Connection
         // statement, go to the error log.
         if (!silent)
             ReportFailure(QStringLiteral("The database did not accept the change."), failure, {},
-                          ui::OkOnly, failure.statement());
+                          ui::OkOnly, ValuesLeftOut(failure.statement()));
         throw failure;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;

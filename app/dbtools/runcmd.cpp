@@ -285,7 +285,8 @@ void runcmd::Run_Click() {
         ui::msgBox(
             QStringLiteral("Error in Command ") + e.description() + QString::number(e.number()),
             ui::Critical);
-        core::LogError(QStringLiteral("Error in Run Command ->") + sql, false, 1, &e);
+        core::LogError(QStringLiteral("Error in Run Command ->") + core::ValuesLeftOut(sql), false,
+                       1, &e);
         core::ShowErrorDetails(e.description(), QString(), this);
     }
     QWidget::setVisible(true);

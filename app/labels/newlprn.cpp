@@ -95,7 +95,8 @@ bool IsSingleSelect(const QString& sql) {
 
 bool OpenLabelRecords(db::Recordset& records, const QString& query, const db::Params& params) {
     if (!IsSingleSelect(query)) {
-        core::LogError(QStringLiteral("A label query that is not one select was refused: ") + query,
+        core::LogError(QStringLiteral("A label query that is not one select was refused: ") +
+                           core::ValuesLeftOut(query),
                        true);
         ui::msgBox(QStringLiteral("The label's query must be a single select statement"));
         return false;

@@ -121,7 +121,7 @@ QString DYNFUNC::r_query(const TemplateArgs& a) {
         body.section(QLatin1Char(' '), 0, 0).trimmed().toLower() == QLatin1String("select") &&
         !body.contains(QLatin1Char(';'));
     if (!oneSelect) {
-        core::LogError(QStringLiteral("Query is ") + sql +
+        core::LogError(QStringLiteral("Query is ") + core::ValuesLeftOut(sql) +
                            QStringLiteral(" (refused: a template may only select)"),
                        true);
         return {};
@@ -132,7 +132,7 @@ QString DYNFUNC::r_query(const TemplateArgs& a) {
         if (rs.eof() || rs.fieldCount() == 0) return {};
         return core::ToStr(rs.value(0));
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Query is ") + sql, false, 1, &e);
+        core::LogError(QStringLiteral("Query is ") + core::ValuesLeftOut(sql), false, 1, &e);
         return {};
     }
 }

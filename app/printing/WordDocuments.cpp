@@ -8,6 +8,7 @@
 #include "WordCaptions.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "frmLinkWord.h"
 #include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
@@ -108,7 +109,13 @@ QString LoadLabTestWordDocument(const QString& testCode, const QString& labNo,
 
 void SaveLabTestWordDocument(const QString& path, const QString& labNo, const QString& testCode,
                              db::Connection* conn) {
-    StoreLabTestWordDocument(path, labNo, testCode, conn);
+    db::Connection& c = core::ConnOr(conn);
+    // Alone, a save of its own whose lost commit is found out as every save's is;
+    // inside a caller's transaction, part of it.
+    core::InTransactionFindingOut(c,
+                                  {QStringLiteral("the test's document"),
+                                   [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); }},
+                                  [&] { StoreLabTestWordDocument(path, labNo, testCode, &c); });
     if (!path.trimmed().isEmpty()) QFile::remove(path);
 }
 

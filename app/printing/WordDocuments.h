@@ -46,7 +46,8 @@ QString LoadLabTestWordDocument(const QString& testCode, const QString& labNo,
                                 std::array<QString, 6>& templates, db::Connection* conn = nullptr);
 // Stores the file's bytes as the booked test's document, replacing what was
 // there, and deletes the file; nothing happens when there is no file. An empty
-// file keeps the stored document.
+// file keeps the stored document. Alone it is a save of its own, whose commit's lost
+// answer is found out (core::InTransactionFindingOut).
 void SaveLabTestWordDocument(const QString& path, const QString& labNo, const QString& testCode,
                              db::Connection* conn = nullptr);
 // The store alone, leaving the file: a caller whose transaction may still roll

@@ -12,7 +12,9 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Lookups.h"
+#include "app/core/LostCommit.h"
 #include "app/core/ReportValues.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "app/labreport/ReceiptPage.h"
@@ -836,8 +838,18 @@ void ExportReceiptPdf(const WindowsReceipt& receipt) {
 }
 
 void MarkReceiptPrinted(const QString& receiptNo) {
-    core::SharedConnection().execute(QStringLiteral("update labm set isprint = 1 where rctno = ?"),
-                                     {base::Value(receiptNo)});
+    db::Connection& conn = core::SharedConnection();
+    // A save of its own: a commit whose answer is lost is found out as every save's is.
+    core::SaveAgainOnConflict(conn, QStringLiteral("MarkReceiptPrinted"), [&] {
+        core::InTransactionFindingOut(
+            conn,
+            {QStringLiteral("the receipt's printed mark"),
+             [&] { return QStringLiteral("receipt no. ") + receiptNo.trimmed(); }},
+            [&] {
+                conn.execute(QStringLiteral("update labm set isprint = 1 where rctno = ?"),
+                             {base::Value(receiptNo)});
+            });
+    });
 }
 
 QString ReceiptPrinter() {

@@ -293,25 +293,7 @@ core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos) {
         return (shown.size() == 1 ? QStringLiteral("lab no. ") : QStringLiteral("lab nos. ")) +
                shown.join(QStringLiteral(", "));
     };
-    const auto look = [labnos](db::Connection& conn) {
-        QStringList marks;
-        db::Params params;
-        for (const QString& l : labnos) {
-            marks << QStringLiteral("?");
-            params.push_back(l);
-        }
-        const QString in =
-            QStringLiteral(" where labno in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-        QStringList rows;
-        for (const char* sql :
-             {"select * from labtest", "select * from LabTestCult",
-              "select labno, Imageno, Performby, consname, Repotimecap, RepoTimeval, sampledate, "
-              "manualrefno, isuploaded, sampletype, Bloodsource, investigation, IsModified from "
-              "LABM"})
-            rows << core::RowsAsTexts(conn, QLatin1String(sql) + in, params);
-        return rows;
-    };
-    return {what, key, look};
+    return {what, key};
 }
 
 QString LeftAtAnotherDeskText(const QString& labno, const QStringList& captions) {

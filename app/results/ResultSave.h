@@ -37,10 +37,8 @@ enum class SaveOutcome {
     PrintedNotAllowed,
 };
 
-// How a save of results finds out, when the answer to its commit was lost, whether
-// the database kept it: every result row and culture row of the lab numbers, and
-// the booking's columns the saves write (an approval the save withdrew goes with a
-// result it changed).
+// How a save of results is named when the answer to its commit was lost: by the
+// lab numbers it wrote.
 core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos);
 
 // What result entry says of a cancelled lab number, at its opening and its save.

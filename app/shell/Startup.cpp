@@ -28,6 +28,7 @@
 #include "app/core/Indexes.h"
 #include "app/core/LabKey.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/ReportCatalogue.h"
 #include "app/core/SettingCatalogues.h"
@@ -284,6 +285,12 @@ void InitAfterConnect() {
     // Before the default rows: the users found are those of the earlier version.
     KeepRightsOfAnEarlierDatabase();
     core::SeedDefaultRows();
+    try {
+        core::ForgetOldSaveMarks(core::SharedConnection());
+    } catch (const base::Error& e) {
+        // Only the table's size depends on it: the next start tries again.
+        core::LogError(QStringLiteral("Removing the old marks of the saves"), true, 1, &e);
+    }
     try {
         HashPlainPasswords();
     } catch (const base::Error& e) {

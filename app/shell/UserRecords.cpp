@@ -49,20 +49,12 @@ QString roleText(const QString& stored) {
                : QStringLiteral("USER");
 }
 
-// A commit whose answer was lost is looked up by the user's row and rights rows.
+// A save of a user or of his rights, as the messages of a lost commit name it.
 core::SavedBy userSavedBy(const QString& name, bool rightsOnly) {
     return {rightsOnly ? QStringLiteral("the rights") : QStringLiteral("the user"),
             [name, rightsOnly] {
                 return (rightsOnly ? QStringLiteral("the rights of ") : QStringLiteral("user ")) +
                        name.trimmed();
-            },
-            [name, rightsOnly](db::Connection& c) {
-                QStringList rows = core::RowsAsTexts(
-                    c, QStringLiteral("select * from userperm where username = ?"), {name});
-                if (!rightsOnly)
-                    rows << core::RowsAsTexts(
-                        c, QStringLiteral("select * from userrole where username = ?"), {name});
-                return rows;
             }};
 }
 

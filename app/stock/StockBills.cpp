@@ -23,16 +23,12 @@ bool billStored(db::Connection& conn, const QString& billNo) {
 
 const QString kSeriesPrefix = QStringLiteral("b");
 
-// A commit whose answer is lost is looked up by the bill's number: its header and
-// lines as stored. The number is read when the look is made (a new bill's is drawn
-// in the save).
-core::SavedBy billSavedBy(const QString& billNo, const QString& tc, bool deleted) {
+// A save of a bill is named by its number, read when it is told (a new bill's is
+// drawn in the save).
+core::SavedBy billSavedBy(const QString& billNo, bool deleted) {
     return {QStringLiteral("the bill"),
-            [&billNo] { return QStringLiteral("bill no. ") + billNo.trimmed(); },
-            [&billNo, &tc](db::Connection& c) {
-                return core::TextsOf(StoredStockBill(billNo, tc, &c));
-            },
-            nullptr, deleted ? core::SavedWork::Deleting : core::SavedWork::Saving};
+            [&billNo] { return QStringLiteral("bill no. ") + billNo.trimmed(); }, nullptr,
+            deleted ? core::SavedWork::Deleting : core::SavedWork::Saving};
 }
 
 }  // namespace
@@ -50,7 +46,7 @@ void saveStockBillLinesOnce(const StockBillLines& lines, const QString& billNo, 
     // another desk's edit of the bill replaced them. Inside a bill's save the lock is
     // held already.
     core::SaveLock lock(conn);
-    core::InTransactionFindingOut(conn, billSavedBy(billNo, tc, deleteBill), [&] {
+    core::InTransactionFindingOut(conn, billSavedBy(billNo, deleteBill), [&] {
         lock.take();
         // The carried stock moves with the lines, in this transaction.
         core::StockMonthMoves carried;
@@ -143,7 +139,7 @@ namespace {
 QString saveStockBillOnce(StockBillHeader h, StockBillLines lines, bool isNew,
                           db::Connection& conn) {
     core::SaveLock lock(conn);
-    core::InTransactionFindingOut(conn, billSavedBy(h.billno, h.tc, false), [&] {
+    core::InTransactionFindingOut(conn, billSavedBy(h.billno, false), [&] {
         lock.take();
         if (isNew && billStored(conn, h.billno)) h.billno = NextStockBillNo(&conn);
         if (!isNew && !billStored(conn, h.billno))

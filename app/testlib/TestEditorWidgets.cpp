@@ -128,11 +128,8 @@ bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
         // The editor writes the test whole: refused where that would undo a field
         // another desk changed since the editor showed it.
         if (!adding && shownAs) shown.refuseOverwrite(before, StoredTestDefinition(code, &conn));
-        // A commit whose answer is lost is looked up by the test's code.
-        transaction.commit(
-            {QStringLiteral("the test"),
-             [&] { return QStringLiteral("test code ") + code.trimmed(); },
-             [&](db::Connection& c) { return core::TextsOf(StoredTestDefinition(code, &c)); }});
+        transaction.commit({QStringLiteral("the test"),
+                            [&] { return QStringLiteral("test code ") + code.trimmed(); }});
     };
     try {
         core::SaveAgainOnConflict(conn, QStringLiteral("Saving the test ") + code, saveOnce);

@@ -28,6 +28,14 @@ public:
 struct ServerSession {
     QString server;
     std::int64_t id = 0;
+    // When that server started (seconds since the epoch, from its uptime): a server
+    // started again since ended every session of its earlier run.
+    std::int64_t started = 0;
+    // On a node of a cluster: the node's own id among the members (its group id), and
+    // a connection string that leads to that very node (its socket, or its address
+    // for clients), where the connection's own may lead to another (a proxy).
+    QString node;
+    QString reach;
 };
 
 class Backend {
@@ -72,12 +80,19 @@ public:
     virtual WaitProbe waitProbe() const { return {}; }
     // This connection's session on its server; nothing where the server cannot tell.
     virtual std::optional<ServerSession> session() const { return std::nullopt; }
-    // Made in place of a connection that was lost: waits (a few seconds at most) until
-    // the lost one's session has ended on the server, where it is this one's server.
-    // A server that stopped answering may still hold the lost session's last command
-    // (a commit) and run it once it goes on: what this connection then reads of the
-    // lost work is what the server keeps.
-    virtual void outlive(const ServerSession&) {}
+    // Made in place of a connection that was lost: waits (bounded) until the lost
+    // one's session has ended on its own server, ending it there when it does not end
+    // by itself. A server that stopped answering, or a session still waiting for
+    // another's lock, may still hold the lost session's last command (a commit, a
+    // statement outside a transaction) and run it later: only once the session is
+    // gone is what this connection reads of the lost work what the server keeps.
+    // True when its end was seen (or its server has run it to its end otherwise: the
+    // node left its cluster, the server started again); false when it may still run.
+    virtual bool outlive(const ServerSession&) { return false; }
+    // Inside a transaction: the steps from here on wait for what another session
+    // holds at most `seconds` in all (the rest of the save's bound); outside one
+    // (nothing), as long as every session waits (lockWaitSeconds).
+    virtual void limitWaits(std::optional<int> /*seconds*/) {}
     // Ends the connection under a step that runs on another thread, so that the step
     // fails at once as a lost connection (the server answers nothing): callable from
     // any thread while the backend lives; false when it could not. None where the

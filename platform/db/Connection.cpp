@@ -26,7 +26,16 @@ std::uint64_t nextSchemaGeneration() {
 
 std::atomic<int> g_lockWaitSeconds{60};
 std::atomic<int> g_noAnswerSeconds{30};
+std::atomic<int> g_outliveSeconds{10};
 }  // namespace
+
+int outliveSeconds() {
+    return g_outliveSeconds.load();
+}
+
+void setOutliveSeconds(int seconds) {
+    g_outliveSeconds.store(std::max(seconds, 1));
+}
 
 int noAnswerSeconds() {
     return g_noAnswerSeconds.load();
@@ -73,8 +82,12 @@ std::int64_t Statement::execute(const Params& params) {
     if (!owner) return impl_->execute(params);
     const int level = owner->levelForPrepared();
     try {
-        return owner->onServer([&] { return impl_->execute(params); });
+        return owner->onServer([&] {
+            owner->limitWaits();
+            return impl_->execute(params);
+        });
     } catch (const DbError& e) {
+        if (level == 0 && e.kind() == ErrorKind::ConnectionLost) throw Connection::writeNotKnown(e);
         throw owner->afterFailure(e, level);
     }
 }
@@ -85,7 +98,10 @@ Recordset Statement::query(const Params& params) {
     if (!owner) return impl_->query(params);
     const int level = owner->levelForPrepared();
     try {
-        return owner->onServer([&] { return impl_->query(params); });
+        return owner->onServer([&] {
+            owner->limitWaits();
+            return impl_->query(params);
+        });
     } catch (const DbError& e) {
         throw owner->afterFailure(e, level);
     }
@@ -185,7 +201,8 @@ bool Cursor::atEnd() const {
     return !impl_ || impl_->atEnd();
 }
 
-Connection::Connection() : self_(std::make_shared<Connection*>(this)) {}
+Connection::Connection()
+    : serial_(nextSchemaGeneration()), self_(std::make_shared<Connection*>(this)) {}
 Connection::~Connection() {
     *self_ = nullptr;
 }
@@ -292,6 +309,9 @@ const QString kTransactionLost = QStringLiteral(
 bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transactionLost) {
     const bool mayAsk = lostHandler_ && !openString_.isEmpty();
     if (transactionLost) alreadyEnded_ = true;
+    // The lost session, to be outlived by whichever connection is made in its place.
+    const std::optional<ServerSession> session = backend_ ? backend_->session() : std::nullopt;
+    lostOutlived_ = false;
     // While the user is asked (a window whose events go on) and the connection is
     // made again, a call that reaches this connection is refused: it would meet the
     // lost connection's remains and ask again, a question over the question.
@@ -311,7 +331,7 @@ bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transa
             return false;
         }
         try {
-            reopen();
+            reopen(session ? &*session : nullptr);
             break;
         } catch (const DbError& again) {
             // The server is still away: the user is told and asked again.
@@ -333,11 +353,10 @@ namespace {
 constexpr int kReopenSeconds = 10;
 }  // namespace
 
-void Connection::reopen() {
+void Connection::reopen(const ServerSession* lost) {
     const QString open = openString_;
     const Dialect dialect = dialect_;
     const WaitProbe connecting = WaitProbe::answering(WaitFor::Connecting);
-    const std::optional<ServerSession> lost = backend_ ? backend_->session() : std::nullopt;
     // The lost connection goes first: the server sees its end sooner, and nothing
     // of it is left to be met.
     backend_.reset();
@@ -348,7 +367,7 @@ void Connection::reopen() {
             for (;;) {
                 try {
                     std::unique_ptr<Backend> fresh = openOdbcBackend(open, dialect);
-                    if (lost) fresh->outlive(*lost);
+                    lostOutlived_ = lost && fresh->outlive(*lost);
                     return fresh;
                 } catch (const DbError&) {
                     if (std::chrono::steady_clock::now() >= until) throw;
@@ -429,8 +448,7 @@ auto Connection::onServer(Step step, const WaitProbe* fixed) -> decltype(step())
                 last = now;
                 ended.told = true;
                 ended.watcher->waiting(StepWait{
-                    int(std::chrono::duration_cast<std::chrono::milliseconds>(now - since)
-                            .count()),
+                    int(std::chrono::duration_cast<std::chrono::milliseconds>(now - since).count()),
                     WaitFor::Server, 0, 0});
             });
         }
@@ -545,7 +563,10 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     for (;;) {
         const int level = backendLevel();
         try {
-            return onServer([&] { return backend_->query(sql, params); });
+            return onServer([&] {
+                limitWaits();
+                return backend_->query(sql, params);
+            });
         } catch (const DbError& e) {
             const DbError failure = asWritten(e, sql);
             if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -559,13 +580,16 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     noteStatement(sql, params);
     const int level = backendLevel();
     try {
-        return onServer([&] { return backend_->execute(sql, params); });
+        return onServer([&] {
+            limitWaits();
+            return backend_->execute(sql, params);
+        });
     } catch (const DbError& e) {
         const DbError failure = asWritten(e, sql);
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
         // A change may have been made before the loss: it is not run a second time.
         reconnectAfter(e, backendLevel(), backendLevel() > 0);
-        throw failure;
+        throw level == 0 ? writeNotKnown(failure) : failure;
     }
 }
 
@@ -577,13 +601,16 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
     if (changed) changed->clear();
     const int level = backendLevel();
     try {
-        onServer([&] { backend_->executeTogether(statements, ran, changed); });
+        onServer([&] {
+            limitWaits();
+            backend_->executeTogether(statements, ran, changed);
+        });
     } catch (const DbError& e) {
         if (failed) *failed = ran;
         const DbError failure = asWritten(e, statements.value(ran));
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
         reconnectAfter(e, backendLevel(), backendLevel() > 0);
-        throw failure;
+        throw level == 0 ? writeNotKnown(failure) : failure;
     }
 }
 
@@ -606,7 +633,10 @@ Cursor Connection::openCursor(const QString& sql, const Params& params) {
     if (observer_) observer_(sql, params);
     const int level = backendLevel();
     try {
-        if (auto stepped = onServer([&] { return backend_->openCursor(sql, params); }))
+        if (auto stepped = onServer([&] {
+                limitWaits();
+                return backend_->openCursor(sql, params);
+            }))
             return Cursor(std::move(stepped));
     } catch (const DbError& e) {
         // A failure that ended the transaction ends it here too, as for any statement.
@@ -659,11 +689,28 @@ void Connection::beginTransaction() {
         alreadyEnded_ = false;
         serverEnded_.reset();
         ++transactionsBegun_;
+        waitsUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(lockWaitSeconds());
     }
+}
+
+void Connection::limitWaits() {
+    if (!backend_) return;
+    if (backendLevel() == 0) return backend_->limitWaits(std::nullopt);
+    const std::chrono::duration<double> left = waitsUntil_ - std::chrono::steady_clock::now();
+    backend_->limitWaits(std::max(int(std::ceil(left.count())), 0));
+}
+
+DbError Connection::writeNotKnown(const DbError& lost) {
+    return DbError(ErrorKind::CommitUnknown,
+                   QStringLiteral("The connection to the database was lost while the statement "
+                                  "ran; whether the database kept it is not known (") +
+                       lost.description() + QLatin1Char(')'),
+                   lost.statement(), lost.sqlState(), lost.nativeCode());
 }
 
 void Connection::commit() {
     requireOpen();
+    commitSettled_ = false;
     if (endedLevels_ > 0) {
         --endedLevels_;
         throw *refusal_;
@@ -680,10 +727,14 @@ void Connection::commit() {
             // backends undo what it held); a conflict is the server's end.
             alreadyEnded_ = true;
             if (e.kind() == ErrorKind::Conflict) serverEnded_ = e;
+            // A commit the server answered, of which only what followed failed (its
+            // mark could not be read): what it did stands, on this same session.
+            if (e.kind() == ErrorKind::CommitUnknown) commitSettled_ = true;
             throw;
         }
         // This call ends its own level; the enclosing ones are the caller's to end.
         reconnectAfter(e, std::max(level - 1, 0), true);
+        commitSettled_ = backend_ && lostOutlived_;
         if (level > 1) throw DbError(ErrorKind::ConnectionLost, kTransactionLost, e.statement());
         throw DbError(ErrorKind::CommitUnknown,
                       QStringLiteral("The connection to the database was lost while the "

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,7 +24,9 @@ using Params = std::vector<base::Value>;
 // database under a global read lock, the local file's write lock) before the
 // statement is undone and refused (ErrorKind::LockWait): a minute unless set
 // otherwise. Each connection takes the value as it opens (MariaDB's lock_wait_timeout
-// and innodb_lock_wait_timeout, the local file's busy timeout).
+// and innodb_lock_wait_timeout, the local file's busy timeout), a server's again at
+// its next statement outside a transaction once it was set otherwise; the statements
+// of one transaction wait that long in all.
 int lockWaitSeconds();
 void setLockWaitSeconds(int seconds);
 
@@ -63,6 +66,14 @@ private:
 int noAnswerSeconds();
 void setNoAnswerSeconds(int seconds);
 
+// How long a connection made in place of a lost one waits for the lost session to
+// end on its server before it ends it there, and then again for that end (ten
+// seconds unless set otherwise); on a cluster whose other node held the session and
+// cannot be reached, at least as long as the cluster takes to put a node that answers
+// nothing out.
+int outliveSeconds();
+void setOutliveSeconds(int seconds);
+
 // What a step that has not ended has met so far, as its connection's watcher is told.
 struct StepWait {
     // Since the step began; the local file's: since its wait for the write lock began
@@ -77,6 +88,7 @@ struct StepWait {
 
 class Backend;
 class Connection;
+struct ServerSession;
 class StatementBackend;
 class CursorBackend;
 
@@ -150,6 +162,8 @@ public:
     Opener another() const;
 
     Dialect dialect() const { return dialect_; }
+    // A number of this connection that no other of the process has, or had.
+    std::uint64_t serial() const { return serial_; }
     bool isLocalFile() const;
     // The local file's path, or "" for ODBC connections.
     QString localFilePath() const;
@@ -206,7 +220,9 @@ public:
     //   the transaction with the connection;
     // - an outermost commit that met the loss fails with CommitUnknown: the server
     //   may have stored the changes before its answer was lost, and only the caller
-    //   can look up which it was.
+    //   can look up which it was (once lostCommitSettled());
+    // - so does an action statement outside a transaction, which the server commits
+    //   by itself.
     // False (or no handler) leaves the connection closed, and later statements fail
     // as on a closed connection without asking again. The local file never asks.
     using LostConnectionHandler = std::function<bool(const DbError&)>;
@@ -282,6 +298,19 @@ public:
     // The outermost transactions begun on this connection, so that a caller can tell
     // whether serverEnded() is about its own.
     std::uint64_t transactionsBegun() const { return transactionsBegun_; }
+
+    // After an outermost commit failed with CommitUnknown: whether what the server
+    // keeps of it can no longer change, so that a look-up on this connection tells
+    // for good. So when the server answered the commit and only what followed failed,
+    // and when the connection was made again and the lost session's end was seen on
+    // its own server (or it was ended there). Otherwise the lost session may still
+    // run its commit after the look-up, and a save not found is not known.
+    bool lostCommitSettled() const { return commitSettled_; }
+
+    // The waits of a save for what other sessions hold (rows, a table, the whole
+    // database) share one bound, lockWaitSeconds, counted from its outermost begin:
+    // each statement of its transaction waits only for what is left of it, so a save
+    // that waited in one statement never waits as long again in the next.
 
     // The catalogue. Table names compare without regard to case.
     QStringList tables();
@@ -378,13 +407,19 @@ private:
     // Opens the backend again with the string the connection was opened with, trying
     // for a while (a server restarting, a node rejoining its cluster) before it gives
     // up with the last failure.
-    void reopen();
+    void reopen(const ServerSession* lost);
     void noteStatement(const QString& sql, const Params& params = {});
     // After a lost connection, with the transaction levels the caller still has to
     // end and whether a transaction was open: true when a new connection is there
     // and no transaction was lost with the old one, so the step may run again.
     bool reconnectAfter(const DbError& lost, int owedLevels, bool transactionLost);
     int backendLevel() const;
+    // Inside a step, before the backend runs it: inside a transaction, the step's
+    // waits bounded by what is left of the transaction's.
+    void limitWaits();
+    // A write outside a transaction met the loss of its connection: the server may
+    // have stored it.
+    static DbError writeNotKnown(const DbError& lost);
 
     std::unique_ptr<Backend> backend_;
     Dialect dialect_ = Dialect::Access;
@@ -394,9 +429,9 @@ private:
     LostConnectionHandler lostHandler_;
     StatementObserver observer_;
     std::shared_ptr<StepWatcher> watcher_;
-    bool stepping_ = false;              // a watched step runs
-    bool mending_ = false;               // a lost connection is being asked about and made again
-    bool lost_ = false;  // closed after a loss the user chose not to mend
+    bool stepping_ = false;  // a watched step runs
+    bool mending_ = false;   // a lost connection is being asked about and made again
+    bool lost_ = false;      // closed after a loss the user chose not to mend
     // Levels of a transaction a loss or the server ended, still to be ended by the
     // caller, and what every statement meets until then.
     int endedLevels_ = 0;
@@ -405,6 +440,11 @@ private:
     std::optional<DbError> serverEnded_;
     std::uint64_t transactionsBegun_ = 0;
     std::uint64_t schemaGeneration_ = 0;
+    const std::uint64_t serial_;
+    bool commitSettled_ = false;  // see lostCommitSettled
+    bool lostOutlived_ = false;   // the last connection made again saw the lost session end
+    // The end of the bound of the outermost transaction's waits.
+    std::chrono::steady_clock::time_point waitsUntil_;
     // What the statements prepared on it know of it.
     std::shared_ptr<Connection*> self_;
 };

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -39,6 +41,16 @@ void appendAttribute(QString& connectionString, const QString& attribute) {
     if (!connectionString.isEmpty() && !connectionString.trimmed().endsWith(QLatin1Char(';')))
         connectionString += QLatin1Char(';');
     connectionString += attribute + QLatin1Char(';');
+}
+
+// The string with the key set to the value: in its place where it is there, else added.
+QString withAttribute(QString connectionString, const QString& key, const QString& value) {
+    QRegularExpressionMatch m;
+    if (keyValue(connectionString, key, &m).isNull()) {
+        appendAttribute(connectionString, key + QLatin1Char('=') + value);
+        return connectionString;
+    }
+    return connectionString.replace(m.capturedStart(1), m.capturedLength(1), value);
 }
 
 // The MariaDB driver counts the rows an UPDATE changed unless told to count the
@@ -152,30 +164,31 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         // text must stay a backslash. A statement waits for a lock (a row, a table,
         // the global read lock of a backup) as long as every session does, not the
         // server's default of a day for a table's lock.
-        execute(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'), "
-                               "lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
-                    .arg(lockWaitSeconds()),
-                {});
+        waitsFor_ = lockWaitSeconds();
+        execute(
+            QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'), "
+                           "lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
+                .arg(waitsFor_),
+            {});
         // On a node of a cluster a read waits until the node has applied what the other
         // nodes committed before it: a workstation that moved to another node (its own
         // went down) finds there what it saved, and a save's reads see the others' last
         // numbers. A server without the setting (no cluster support) has nothing to wait
         // for.
         bool cluster = false;
-        static const QString kServer =
-            QStringLiteral("concat(@@hostname, ':', @@port, ':', @@datadir)");
+        QString socket;
         try {
-            const Recordset on = query(
-                QStringLiteral("select connection_id(), %1, @@wsrep_on").arg(kServer), {});
-            session_ = on.eof() ? 0 : integerOf(on.cell(0, 0));
-            server_ = on.eof() ? QString() : catalogText(on.cell(0, 1));
-            cluster = !on.eof() && integerOf(on.cell(0, 2)) == 1;
+            const Recordset on =
+                query(serverQuery() + QStringLiteral(", @@socket, @@wsrep_on, (") +
+                          statusQuery(QStringLiteral("WSREP_GCOMM_UUID")) + QLatin1Char(')'),
+                      {});
+            tellServer(on);
+            socket = on.eof() ? QString() : catalogText(on.cell(0, 3));
+            cluster = !on.eof() && integerOf(on.cell(0, 4)) == 1;
+            node_ = cluster ? catalogText(on.cell(0, 5)) : QString();
         } catch (const DbError& e) {
             if (e.kind() == ErrorKind::ConnectionLost) throw;
-            const Recordset id =
-                query(QStringLiteral("select connection_id(), %1").arg(kServer), {});
-            session_ = id.eof() ? 0 : integerOf(id.cell(0, 0));
-            server_ = id.eof() ? QString() : catalogText(id.cell(0, 1));
+            tellServer(query(serverQuery(), {}));
         }
         if (cluster) {
             // A node that left its cluster, or is on the side that lost the others,
@@ -191,8 +204,60 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
             if (keyValue(probeString_, QLatin1String(timeout)).isNull())
                 appendAttribute(probeString_, QLatin1String(timeout) + QStringLiteral("=3"));
+        reach_ = reachOf(probeString_, socket);
         defaultDatabase();
     }
+}
+
+// The session's number, its server (host, port and data folder) and when that server
+// started, in the first columns of the statement that reads them at connect.
+QString OdbcBackend::serverQuery() {
+    return QStringLiteral(
+               "select connection_id(), concat(@@hostname, ':', @@port, ':', @@datadir), "
+               "cast(unix_timestamp() - (") +
+           statusQuery(QStringLiteral("UPTIME")) + QStringLiteral(") as signed)");
+}
+
+QString OdbcBackend::statusQuery(const QString& variable) {
+    return QStringLiteral(
+               "select variable_value from information_schema.global_status where "
+               "variable_name = '") +
+           variable + QLatin1Char('\'');
+}
+
+void OdbcBackend::tellServer(const Recordset& read) {
+    if (read.eof()) return;
+    session_ = integerOf(read.cell(0, 0));
+    server_ = catalogText(read.cell(0, 1));
+    started_ = integerOf(read.cell(0, 2));
+}
+
+// A connection string that leads to this very server, where the connection's own may
+// lead to another (a proxy, an address that moves): through the server's own socket
+// where the string names one (the server is on this machine), else on a node of a
+// cluster to the node's address for clients as the cluster lists it. The string's
+// own where neither is known (the members' list kept from this login, or a node
+// without networking).
+QString OdbcBackend::reachOf(const QString& connectionString, const QString& socket) {
+    if (!keyValue(connectionString, QStringLiteral("SOCKET")).isNull())
+        return socket.isEmpty() ? connectionString
+                                : withAttribute(connectionString, QStringLiteral("SOCKET"), socket);
+    if (!cluster_ || node_.isEmpty()) return connectionString;
+    QString address;
+    try {
+        const Recordset m = query(QStringLiteral("select node_incoming_address from "
+                                                 "mysql.wsrep_cluster_members where node_uuid = ?"),
+                                  {node_});
+        if (!m.eof()) address = catalogText(m.cell(0, 0)).trimmed();
+    } catch (const DbError& e) {
+        if (e.kind() == ErrorKind::ConnectionLost) throw;
+    }
+    const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+    const QString host = colon > 0 ? address.left(colon) : QString();
+    const int port = colon > 0 ? address.mid(colon + 1).toInt() : 0;
+    if (host.isEmpty() || port <= 0) return connectionString;
+    return withAttribute(withAttribute(connectionString, QStringLiteral("SERVER"), host),
+                         QStringLiteral("PORT"), QString::number(port));
 }
 
 bool OdbcBackend::nodeReady() {
@@ -231,10 +296,10 @@ WaitProbe OdbcBackend::waitProbe() const {
         try {
             auto link = std::make_shared<OdbcLink>(cs, Dialect::MySql);
             const QString id = QString::number(session);
-            OdbcStatement listed(
-                link, QStringLiteral("select coalesce(state, '') from "
-                                     "information_schema.processlist where id = ") +
-                          id);
+            OdbcStatement listed(link,
+                                 QStringLiteral("select coalesce(state, '') from "
+                                                "information_schema.processlist where id = ") +
+                                     id);
             const Recordset p = listed.query({});
             if (p.eof()) return WaitFor::Server;
             const QString state = catalogText(p.cell(0, 0)).toLower();
@@ -246,13 +311,14 @@ WaitProbe OdbcBackend::waitProbe() const {
             if (says({"backup lock", "global read lock", "commit lock"})) return WaitFor::Database;
             if (says({"metadata lock", "table level lock", "table lock"})) return WaitFor::Table;
             try {
-                OdbcStatement trx(link,
-                                  QStringLiteral("select trx_state from information_schema.innodb_trx "
-                                                 "where trx_mysql_thread_id = ") +
-                                      id);
+                OdbcStatement trx(
+                    link, QStringLiteral("select trx_state from information_schema.innodb_trx "
+                                         "where trx_mysql_thread_id = ") +
+                              id);
                 const Recordset t = trx.query({});
-                if (!t.eof() && catalogText(t.cell(0, 0)).compare(QLatin1String("LOCK WAIT"),
-                                                                 Qt::CaseInsensitive) == 0)
+                if (!t.eof() &&
+                    catalogText(t.cell(0, 0))
+                            .compare(QLatin1String("LOCK WAIT"), Qt::CaseInsensitive) == 0)
                     return WaitFor::Rows;
             } catch (const DbError&) {
                 // Without the right to read it: the state alone tells.
@@ -268,22 +334,148 @@ WaitProbe OdbcBackend::waitProbe() const {
 
 std::optional<ServerSession> OdbcBackend::session() const {
     if (session_ == 0 || server_.isEmpty()) return std::nullopt;
-    return ServerSession{server_, session_};
+    return ServerSession{server_, session_, started_, node_, reach_};
 }
 
 namespace {
-// How long a new connection waits for the lost one's session to end on the server.
-constexpr auto kOutlive = std::chrono::seconds(10);
+
+using Clock = std::chrono::steady_clock;
+
+// Two readings of a server's start (its clock less its uptime, in whole seconds) of
+// one run of it differ by a second at most.
+bool sameRun(std::int64_t a, std::int64_t b) {
+    return std::abs(a - b) <= 2;
+}
+
+// Waits on a connection to a session's own server (`count` reads one number, `run`
+// runs a statement) until the session has ended: a while for it to end by itself
+// (its connection gone, the server ends it once its last command is over), then it is
+// ended (KILL, which undoes a statement or a commit still waiting for another
+// session) and waited for again. False when it is still there after both.
+bool outlivedThere(const std::function<std::int64_t(const QString&)>& count,
+                   const std::function<void(const QString&)>& run, std::int64_t id) {
+    const QString listed =
+        QStringLiteral("select count(*) from information_schema.processlist where id = %1").arg(id);
+    const auto goneBy = [&](Clock::time_point until) {
+        for (;;) {
+            if (count(listed) == 0) return true;
+            if (Clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    };
+    const auto bound = std::chrono::seconds(outliveSeconds());
+    if (goneBy(Clock::now() + bound)) return true;
+    try {
+        run(QStringLiteral("KILL CONNECTION %1").arg(id));
+    } catch (const DbError&) {
+        // Ended meanwhile (no such session), or not this login's to end: its end is
+        // waited for all the same.
+    }
+    return goneBy(Clock::now() + bound);
+}
+
+// The longest a cluster takes to put a node that answers nothing out of its members,
+// from the node's provider options: evs.inactive_timeout (PT15S unless set), which
+// bounds evs.suspect_timeout, and a few seconds for the new view to be installed.
+std::chrono::seconds leaveBound(const QString& providerOptions) {
+    static const QRegularExpression re(QStringLiteral(
+        "evs\\.inactive_timeout\\s*=\\s*PT(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+(?:\\.\\d+)?)S)?"));
+    const QRegularExpressionMatch m = re.match(providerOptions);
+    double seconds = 15;
+    if (m.hasMatch())
+        seconds = m.captured(1).toDouble() * 3600 + m.captured(2).toDouble() * 60 +
+                  m.captured(3).toDouble();
+    return std::chrono::seconds(qint64(std::ceil(seconds)) + 5);
+}
+
 }  // namespace
 
-void OdbcBackend::outlive(const ServerSession& lost) {
-    if (lost.server != server_ || lost.id == session_ || lost.id == 0) return;
-    const QString sql =
-        QStringLiteral("select count(*) from information_schema.processlist where id = %1")
-            .arg(lost.id);
-    const auto until = std::chrono::steady_clock::now() + kOutlive;
-    while (integerOf(query(sql, {}).cell(0, 0)) > 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+bool OdbcBackend::outlive(const ServerSession& lost) {
+    if (lost.id == 0 || lost.server.isEmpty()) return false;
+    if (lost.server == server_) {
+        // Started again since: the lost session ended with its earlier run.
+        if (!sameRun(lost.started, started_)) return true;
+        if (lost.id == session_) return false;
+        return outlivedThere(
+            [this](const QString& sql) { return integerOf(query(sql, {}).cell(0, 0)); },
+            [this](const QString& sql) { execute(sql, {}); }, lost.id);
+    }
+    // Another server: only a node of the same cluster can tell anything of it.
+    if (!cluster_ || lost.node.isEmpty()) return false;
+    return outliveOnNode(lost);
+}
+
+// The lost session is on another node of this cluster (a proxy, or an address that
+// moves, led the new connection elsewhere): it is waited for, and ended, on its own
+// node, reached directly. A node that cannot be reached (it hangs, it is cut off) may
+// still commit the session's work for as long as it is a member of the cluster; once
+// this node's cluster has put it out, what it committed before is here and nothing
+// after can be. The bound is the cluster's own for a node that answers nothing.
+bool OdbcBackend::outliveOnNode(const ServerSession& lost) {
+    QString options;
+    try {
+        const Recordset o = query(QStringLiteral("select @@wsrep_provider_options"), {});
+        if (!o.eof()) options = catalogText(o.cell(0, 0));
+    } catch (const DbError& e) {
+        if (e.kind() == ErrorKind::ConnectionLost) throw;
+    }
+    const auto until =
+        Clock::now() + std::max(std::chrono::seconds(outliveSeconds()), leaveBound(options));
+    bool membersKnown = true;
+    for (;;) {
+        if (membersKnown) {
+            try {
+                const Recordset m = query(QStringLiteral("select count(*) from "
+                                                         "mysql.wsrep_cluster_members where "
+                                                         "node_uuid = ?"),
+                                          {lost.node});
+                if (integerOf(m.cell(0, 0)) == 0) return true;
+            } catch (const DbError& e) {
+                // Kept from this login: only the node itself can tell.
+                if (e.kind() == ErrorKind::ConnectionLost) throw;
+                membersKnown = false;
+            }
+        }
+        if (!lost.reach.isEmpty()) {
+            try {
+                auto link = std::make_shared<OdbcLink>(lost.reach, Dialect::MySql);
+                const auto count = [&link](const QString& sql) {
+                    OdbcStatement st(link, sql);
+                    return integerOf(st.query({}).cell(0, 0));
+                };
+                OdbcStatement which(link, serverQuery());
+                const Recordset there = which.query({});
+                if (!there.eof() && catalogText(there.cell(0, 1)) == lost.server) {
+                    if (!sameRun(integerOf(there.cell(0, 2)), lost.started)) return true;
+                    return outlivedThere(
+                        count,
+                        [&link](const QString& sql) {
+                            OdbcStatement st(link, sql);
+                            st.execute({});
+                        },
+                        lost.id);
+                }
+            } catch (const DbError&) {
+                // Not reached (it hangs, or is cut off): asked again while it is a member.
+            }
+        }
+        if (Clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+}
+
+// A save's statements wait for other sessions only as long as is left of its bound,
+// set on the session where it differs from what was set last: once in a while in a
+// save that has run for over a second, never in one that has not (the next statement
+// outside a transaction sets the whole bound again).
+void OdbcBackend::limitWaits(std::optional<int> seconds) {
+    if (dialect_ != Dialect::MySql) return;
+    const int wanted = seconds ? std::max(*seconds, 0) : lockWaitSeconds();
+    if (wanted == waitsFor_) return;
+    execute(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
+                .arg(wanted),
+            {});
+    waitsFor_ = wanted;
 }
 
 std::function<bool()> OdbcBackend::cutter() const {
@@ -327,10 +519,11 @@ bool plainStatement(const QString& sql) {
 }
 
 // The start of a transaction and the savepoints of nested ones change no layout,
-// nor does the look at the last statement's errors.
+// nor does the look at the last statement's errors, nor the bound of the session's
+// waits (limitWaits).
 bool transactionStatement(const QString& sql) {
     return startsWith(sql, {"savepoint ", "release savepoint ", "rollback to savepoint ",
-                            "start transaction", "show errors"});
+                            "start transaction", "show errors", "set session lock_wait_timeout"});
 }
 
 }  // namespace
@@ -466,7 +659,8 @@ DbError asEnd(const DbError& failure) {
 // error number, so the failed statement runs again on its own, in the same
 // transaction, and fails as it always does with its own error. A failure that ended
 // the server's transaction (a deadlock) is raised as the batch reported it: running
-// the statement again would run it outside the transaction.
+// the statement again would run it outside the transaction. So is a wait for another
+// session until the bound (the server's number tells it), which would only wait again.
 void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran,
                                   std::vector<std::int64_t>* changed) {
     // A node of a cluster tells a session that the cluster ended its transaction at
@@ -491,16 +685,20 @@ void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran,
         if (ran == 0 || e.kind() == ErrorKind::ConnectionLost ||
             e.kind() == ErrorKind::CommitUnknown)
             throw;
+        const DbError told = withServersNumber(e);
         // Not run again outside the transaction: the connection learns that the
         // server ended it from the level it left, and why from the server's number.
-        if (level_ > 0) {
-            const DbError told = withServersNumber(e);
-            if (!serverInTransaction()) {
-                abandonTransaction();
-                // What the batch counted of the statement that failed is not its count.
-                if (changed) changed->resize(size_t(ran));
-                throw asEnd(told);
-            }
+        if (level_ > 0 && !serverInTransaction()) {
+            abandonTransaction();
+            // What the batch counted of the statement that failed is not its count.
+            if (changed) changed->resize(size_t(ran));
+            throw asEnd(told);
+        }
+        // A statement that waited for another session until the bound would wait as
+        // long again: its failure is the server's answer.
+        if (told.kind() == ErrorKind::LockWait) {
+            if (changed) changed->resize(size_t(ran));
+            throw told;
         }
     }
     // What the batch counted of the statement that failed is not its count.

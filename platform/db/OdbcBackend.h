@@ -40,10 +40,17 @@ public:
     WaitProbe waitProbe() const override;
     std::function<bool()> cutter() const override;
     std::optional<ServerSession> session() const override;
-    void outlive(const ServerSession& lost) override;
+    bool outlive(const ServerSession& lost) override;
+    void limitWaits(std::optional<int> seconds) override;
 
 private:
     void setAutoCommit(bool on);
+    // What the connection reads of its server at connect (see session()).
+    static QString serverQuery();
+    static QString statusQuery(const QString& variable);
+    void tellServer(const Recordset& read);
+    QString reachOf(const QString& connectionString, const QString& socket);
+    bool outliveOnNode(const ServerSession& lost);
     // On a node of a cluster: whether it is part of the cluster and takes work; the
     // failure of a node away (a lost connection, db::isNodeAway); a failure as the
     // node away's where a lock wait was one.
@@ -93,6 +100,10 @@ private:
     bool cluster_ = false;                     // a node of a cluster (wsrep_on)
     std::int64_t session_ = 0;                 // MariaDB: the server's number of the session
     QString server_;                           // MariaDB: the server (host, port and data folder)
+    std::int64_t started_ = 0;                 // and when it started (see ServerSession)
+    QString node_;                             // on a cluster: the node's id among the members
+    QString reach_;                            // a string that leads to this very server
+    int waitsFor_ = 0;                         // MariaDB: the session's lock waits, as last set
     QString probeString_;                      // MariaDB: as opened, with the probe's timeouts
     std::int64_t committed_ = 0;               // on a cluster: this session's transactions stored
     QString markTable_;                        // and the table that counts them

@@ -214,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Databases, CompleteApproval, bothDatabases(), testsuppo
 namespace {
 
 // An approval whose commit is cut on the way says what the database kept of it,
-// found by the lab number's approval rows.
+// whatever another desk writes of the lab number meanwhile (a result, the upload's
+// mark).
 class CompleteApprovalLostCommit : public CompleteApproval {};
 
 }  // namespace
@@ -226,6 +227,11 @@ TEST_P(CompleteApprovalLostCommit, TellsWhatTheDatabaseKeptOfAnApprovalWhoseComm
         exec("delete from Lab_Approval_Selection_Details");
         testsupport::LostCommitDesk desk(lab);
         desk.reconnect = c.reconnect;
+        desk.meanwhile = [&] {
+            desk.other->execute("update labtest set remarks = ? where labno = 'LB1'",
+                                {QString::fromLatin1(c.name)});
+            desk.other->execute("update labm set isuploaded = 1 where labno = 'LB1'");
+        };
         desk.arm(c.cut);
         testsupport::ExpectLostEnd(prompts, c, "the approval", "lab no. LB1",
                                    [] { approval::ApproveCompleteReport("LB1", "chief"); });

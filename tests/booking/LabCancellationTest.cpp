@@ -408,7 +408,7 @@ TEST_P(Cancellation, ACancellationKilledInTheMiddleLeavesTheBookingAsItWas) {
 }
 
 // A cancellation whose commit is cut on the way says what the database kept of it,
-// found by the booking's rows.
+// whatever another desk writes of the booking meanwhile (its sample collection mark).
 class CancellationLostCommit : public Cancellation {};
 
 TEST_P(CancellationLostCommit, TellsWhatTheDatabaseKeptOfACancellationWhoseCommitWasCut) {
@@ -421,6 +421,9 @@ TEST_P(CancellationLostCommit, TellsWhatTheDatabaseKeptOfACancellationWhoseCommi
         const QString labNo = QLatin1String(labs[n++]);
         testsupport::LostCommitDesk desk(lab);
         desk.reconnect = c.reconnect;
+        desk.meanwhile = [&] {
+            desk.other->execute("update labm set iscollected = 1 where labno = ?", {labNo});
+        };
         desk.arm(c.cut);
         testsupport::ExpectLostEnd(prompts, c, "the cancellation", "lab no. " + labNo,
                                    [&] { CancelLabBooking(labNo, "cut"); });

@@ -1,5 +1,8 @@
 // A booking save whose commit answer is lost on the way back from the MariaDB
-// server: once connected again the save says what the database holds.
+// server: once connected again the save says what the database holds of it.
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include "SaveFixture.h"
 #include "support/CommitCutter.h"
 
@@ -19,7 +22,7 @@ protected:
         through = std::make_shared<db::Connection>();
         through->openOdbc(cutter.connectionString(lab.maria->name()), db::Dialect::MySql);
         through->setLostConnectionHandler([this](const db::DbError&) {
-            ++asked;
+            if (++asked == 1 && meanwhile) meanwhile();
             return true;
         });
         core::app().sharedConnection = through;
@@ -32,6 +35,8 @@ protected:
     testsupport::CommitCutter cutter;
     db::ConnectionPtr through;
     int asked = 0;
+    // What another desk writes while this one is asked to connect again.
+    std::function<void()> meanwhile;
 };
 
 }  // namespace
@@ -82,34 +87,74 @@ TEST_P(LostCommit, TheSaveTellsWhatTheDatabaseKeptAndSavingAgainMakesNoSecondBoo
     }
 }
 
-// The save reads its booking's rows in one statement of the columns it listed once;
-// a column another workstation dropped since makes that save read the tables one
-// by one, the look after a lost commit too, and the next save lists them again.
-TEST_P(LostCommit, AColumnDroppedByAnotherWorkstationLeavesTheLookAfterALostCommitRight) {
-    auto clear = [&] {
-        for (const char* t : {"labm", "labtest", "labbilltr", "accounts", "payment", "patient"})
-            lab.conn->execute(QStringLiteral("delete from ") + QLatin1String(t));
-    };
-    lab.conn->execute(QStringLiteral("alter table labm add leftover int null"));
-    BookingEntry first = entry({"CBC"});
-    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
-    clear();
-    lab.conn->execute(QStringLiteral("alter table labm drop column leftover"));
+// Another desk writes the booking's rows after this desk's commit was lost and before
+// it looks the save up: a sample collection mark, a later payment's voucher under the
+// lab number, the upload's mark. None of it is this save's, and the save is told what
+// the database kept of its own work.
+TEST_P(LostCommit, WhatAnotherDeskWritesMeanwhileChangesNothingOfWhatTheSaveIsTold) {
+    const db::ConnectionPtr other = lab.openDesk();
+    const char* writes[] = {
+        "update labm set iscollected = 1, collectBy = 'DESK2' where labno = 'LB-0000001'",
+        "insert into accounts (vcode, tc, refno, acode, drcr, amt) values ('PP00000009', 'PP', "
+        "'LB-0000001', 'PCA', 'C', 50)",
+        "update labm set isuploaded = 1 where labno = 'LB-0000001'"};
+    for (const bool kept : {true, false})
+        for (const char* write : writes) {
+            SCOPED_TRACE(std::string(kept ? "kept, " : "undone, ") + write);
+            for (const char* t : {"labm", "labtest", "labbilltr", "accounts", "payment", "patient"})
+                lab.conn->execute(QStringLiteral("delete from ") + QLatin1String(t));
+            asked = 0;
+            host.errors.clear();
+            meanwhile = [&] { other->execute(QLatin1String(write)); };
+            BookingEntry e = entry({"CBC"});
+            cutter.arm(kept ? testsupport::CommitCutter::Cut::BeforeTheAnswer
+                            : testsupport::CommitCutter::Cut::BeforeTheServer);
+            if (kept)
+                prompts.expectMessage(
+                    "The connection to the database was lost while the booking was being saved. "
+                    "It is saved with lab no. LB-0000001.");
+            EXPECT_EQ(save(e), kept) << host.errors.join("\n").toStdString();
+            EXPECT_TRUE(cutter.cutMade());
+            EXPECT_EQ(asked, 1);
+            EXPECT_EQ(lab.rows("labm"), kept ? 1 : 0);
+            if (!kept) {
+                EXPECT_EQ(host.errors,
+                          QStringList{"The booking is not saved. The connection to the database "
+                                      "was lost while the booking was being saved, and the "
+                                      "database did not keep it."});
+            }
+        }
+    meanwhile = nullptr;
+}
 
+// The link breaks on the desk's side only: the server keeps the session, idle in its
+// transaction, and the save's COMMIT reaches it a while later, after the desk has
+// connected again (a packet sent again once the link works), later than the new
+// connection waits for the lost session. The lost session is ended there before the
+// save is looked up: the late COMMIT finds no session, and the "not stored" the desk
+// is told stays true. Saving again stores the booking once.
+TEST_P(LostCommit, ACommitThatReachesTheServerLaterThanTheWaitNeverLandsAfterTheLookUp) {
+    db::setOutliveSeconds(1);
+    struct Restored {
+        ~Restored() { db::setOutliveSeconds(10); }
+    } restored;
     BookingEntry e = entry({"CBC"});
-    cutter.arm(testsupport::CommitCutter::Cut::BeforeTheAnswer);
-    prompts.expectMessage(
-        "The connection to the database was lost while the booking was being saved. It is "
-        "saved with lab no. LB-0000001.");
-    EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    cutter.arm(testsupport::CommitCutter::Cut::LateToTheServer, std::chrono::milliseconds(4000));
+    EXPECT_FALSE(save(e));
     EXPECT_TRUE(cutter.cutMade());
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(host.errors,
+              QStringList{"The booking is not saved. The connection to the database was lost "
+                          "while the booking was being saved, and the database did not keep it."});
+    const QDeadlineTimer deadline(30000);
+    while (!cutter.lateDone() && !deadline.hasExpired()) QThread::msleep(20);
+    ASSERT_TRUE(cutter.lateDone());
+    EXPECT_FALSE(cutter.lateAnswered()) << "the late commit found its session";
+    EXPECT_EQ(lab.rows("labm"), 0);
+    host.errors.clear();
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
     EXPECT_EQ(lab.rows("labm"), 1);
-    clear();
-    BookingEntry next = entry({"CBC"});
-    EXPECT_TRUE(save(next)) << host.errors.join("\n").toStdString();
-    EXPECT_EQ(lab.rows("labm"), 1);
-    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join("\n").toStdString();
+    EXPECT_EQ(lab.rows("payment"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LostCommit, testing::Values(LabBackend::MariaDb),

@@ -1,6 +1,7 @@
 // A booking save that waits for what another session holds: a window says what it
 // waits for and repaints while the save waits, and at the sessions' bound the save is
 // refused with nothing stored; once the other session lets go, saving again stores it.
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QSet>
@@ -138,6 +139,32 @@ TEST_P(SaveWaits, AWaitShowsWhatItWaitsForAndAtTheBoundNothingIsStored) {
         EXPECT_EQ(lab.rows("labm"), stored);
         EXPECT_EQ(lab.rows("payment"), stored);
     }
+}
+
+// Another session holds the row the save's held inserts need (its own booking row of
+// the same lab number, not committed yet): the save's one bound is the whole wait,
+// the statement that waited to it is not sent again alone to wait as long once more,
+// and the save is refused in the words of a wait at the bound, nothing stored.
+TEST_P(SaveWaits, ASaveBehindAnotherSessionsRowLocksWaitsOneBoundInAll) {
+    if (GetParam() != LabBackend::MariaDb) GTEST_SKIP() << "the local file has no row locks";
+    BookingEntry first = entry({"CBC"});
+    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+    const db::ConnectionPtr other = lab.openDesk();
+    other->beginTransaction();
+    other->execute("insert into labm (labno) values ('LB-0000002')");
+    BookingEntry e = entry({"GLU"}, "LB-0000002");
+    prompts.expectMessage(
+        "Another workstation or a backup held what this needed for longer than 2 seconds, so it "
+        "could not be saved. Nothing was saved; it is safe to save again.");
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(save(e));
+    // Two seconds of the bound, and what the save does around its wait.
+    EXPECT_LT(took.elapsed(), 3500);
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join("\n").toStdString();
+    other->rollback();
+    EXPECT_EQ(lab.rows("labm"), 1);
+    EXPECT_EQ(lab.rows("payment"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SaveWaits,

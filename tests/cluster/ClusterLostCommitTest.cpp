@@ -5,6 +5,9 @@
 // keys what the database holds.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include "accounts/PaymentsFixture.h"
 #include "app/core/SaveAgain.h"
 #include "support/CommitCutter.h"
@@ -107,13 +110,22 @@ TEST_F(SessionMark, AMarkThatCannotBeReadAfterTheCommitLeavesItsEndNotKnown) {
 }
 
 // The booking save and the payment save on a node of the cluster, their commit cut
-// on the way or their mark unreadable after it: each says what the database holds.
+// on the way or their mark unreadable after it: each says what the database holds of
+// its own work, whatever another desk on another node writes of the booking
+// meanwhile (a sample collection mark, the upload's mark, a later payment's voucher
+// under the lab number).
 class ClusterLostCommit : public paymentstest::Payments {
 protected:
     QString server() const override { return cluster.available() ? cluster.socket(1) : QString(); }
     void SetUp() override {
         REQUIRE_CLUSTER(cluster);
         Payments::SetUp();
+    }
+    // A desk of the same database on another node.
+    db::ConnectionPtr otherNode() {
+        auto c = std::make_shared<db::Connection>();
+        c->openOdbc(cluster.connectionString(2, lab.maria->name()), db::Dialect::MySql);
+        return c;
     }
     testsupport::MariaDbCluster cluster;
 };
@@ -131,6 +143,11 @@ TEST_P(ClusterLostCommit, TheBookingAndThePaymentSayWhatTheDatabaseKept) {
         const QString labNo = QStringLiteral("LB-%1").arg(++n, 7, 10, QLatin1Char('0'));
         {
             testsupport::LostCommitDesk desk(lab);
+            const db::ConnectionPtr elsewhere = otherNode();
+            desk.meanwhile = [&] {
+                elsewhere->execute(
+                    "update labm set iscollected = 1, isuploaded = 1 where labno = ?", {labNo});
+            };
             booking::BookingEntry e = entry({"THY"}, labNo);
             e.amttot = e.Testamt = "1000";
             e.tamtPAID = "300";
@@ -152,6 +169,13 @@ TEST_P(ClusterLostCommit, TheBookingAndThePaymentSayWhatTheDatabaseKept) {
             }
         }
         testsupport::LostCommitDesk desk(lab);
+        const db::ConnectionPtr elsewhere = otherNode();
+        desk.meanwhile = [&] {
+            elsewhere->execute(
+                "insert into accounts (vcode, tc, refno, acode, drcr, amt) values "
+                "(?, 'PP', ?, 'PCA', 'C', 5)",
+                {QStringLiteral("PP%1").arg(90 + n), labNo});
+        };
         // Apart from the receipt series the bookings draw from.
         const QString receipt = QStringLiteral("PR-%1").arg(n, 6, 10, QLatin1Char('0'));
         desk.arm(c.cut);
@@ -162,6 +186,104 @@ TEST_P(ClusterLostCommit, TheBookingAndThePaymentSayWhatTheDatabaseKept) {
         });
         EXPECT_EQ(lab.number("select count(*) from payment where rectno = ?", {receipt}),
                   kept ? 1 : 0);
+    }
+}
+
+// The desk's commit is lost on node 1 and the desk connects again through a proxy
+// that now leads to node 2. What node 2 reads of the save is what the cluster keeps
+// only once the lost session on node 1 has ended: the look-up waits for it there
+// (reached directly) and ends it when it does not end within the wait, so that a
+// COMMIT that reaches node 1 late finds no session. A commit node 1 answered is found
+// on node 2.
+TEST_P(ClusterLostCommit, TheLookUpOnAnotherNodeWaitsForTheLostSessionOnItsOwnNode) {
+    db::setOutliveSeconds(1);
+    struct Restored {
+        ~Restored() { db::setOutliveSeconds(10); }
+    } restored;
+    struct Case {
+        CommitCutter::Cut cut;
+        bool kept;
+        const char* name;
+    };
+    int n = 0;
+    for (const Case& c : {Case{CommitCutter::Cut::BeforeTheAnswer, true, "answer lost"},
+                          Case{CommitCutter::Cut::LateToTheServer, false, "commit late"}}) {
+        SCOPED_TRACE(c.name);
+        const QString labNo = QStringLiteral("LB-%1").arg(++n, 7, 10, QLatin1Char('0'));
+        testsupport::LostCommitDesk desk(lab);
+        booking::BookingEntry e = entry({"THY"}, labNo);
+        desk.arm(c.cut, std::chrono::milliseconds(4000));
+        desk.cutter.sendNewTo(cluster.socket(2));
+        if (c.kept)
+            prompts.expectMessage(
+                "The connection to the database was lost while the booking was "
+                "being saved. It is saved with lab no. " +
+                labNo + ".");
+        EXPECT_EQ(save(e), c.kept) << host.errors.join("\n").toStdString();
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        if (!c.kept) {
+            EXPECT_EQ(host.errors,
+                      QStringList{"The booking is not saved. The connection to the database was "
+                                  "lost while the booking was being saved, and the database did "
+                                  "not keep it."});
+            host.errors.clear();
+            const QDeadlineTimer deadline(30000);
+            while (!desk.cutter.lateDone() && !deadline.hasExpired()) QThread::msleep(20);
+            ASSERT_TRUE(desk.cutter.lateDone());
+            EXPECT_FALSE(desk.cutter.lateAnswered()) << "the late commit found its session";
+        }
+        QString why;
+        ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
+        EXPECT_EQ(otherNode()
+                      ->query("select count(*) from labm where labno = ?", {labNo})
+                      .value(0)
+                      .toInteger(),
+                  c.kept ? 1 : 0);
+    }
+}
+
+// The same with node 1 hanging from the moment the commit was lost (it keeps its
+// connections and answers nothing): it cannot be reached, and the look-up on node 2
+// waits until the cluster has put node 1 out of its members (evs.suspect_timeout,
+// at most evs.inactive_timeout), after which nothing node 1 still holds can be
+// committed. The late COMMIT that node 1 finds once it goes on stores nothing.
+TEST_P(ClusterLostCommit, TheLookUpWaitsUntilAHangingNodeIsOutOfTheCluster) {
+    db::setOutliveSeconds(1);
+    struct Restored {
+        testsupport::MariaDbCluster& cluster;
+        ~Restored() {
+            db::setOutliveSeconds(10);
+            cluster.freeze(1, false);
+            QString why;
+            EXPECT_TRUE(cluster.waitUntilAgreed(180, &why)) << why.toStdString();
+        }
+    } restored{cluster};
+    const QString labNo = QStringLiteral("LB-0000001");
+    testsupport::LostCommitDesk desk(lab);
+    desk.meanwhile = [&] { EXPECT_TRUE(cluster.freeze(1)); };
+    booking::BookingEntry e = entry({"THY"}, labNo);
+    desk.arm(CommitCutter::Cut::LateToTheServer, std::chrono::milliseconds(2000));
+    desk.cutter.sendNewTo(cluster.socket(2));
+    EXPECT_FALSE(save(e));
+    EXPECT_EQ(desk.asked, 1);
+    EXPECT_EQ(host.errors,
+              QStringList{"The booking is not saved. The connection to the database was lost "
+                          "while the booking was being saved, and the database did not keep it."});
+    EXPECT_EQ(otherNode()
+                  ->query("select count(*) from labm where labno = ?", {labNo})
+                  .value(0)
+                  .toInteger(),
+              0);
+    EXPECT_TRUE(cluster.freeze(1, false));
+    QString why;
+    ASSERT_TRUE(cluster.waitUntilAgreed(180, &why)) << why.toStdString();
+    for (int node : {1, 2}) {
+        db::Connection c;
+        c.openOdbc(cluster.connectionString(node, lab.maria->name()), db::Dialect::MySql);
+        EXPECT_EQ(
+            c.query("select count(*) from labm where labno = ?", {labNo}).value(0).toInteger(), 0)
+            << "node " << node;
     }
 }
 

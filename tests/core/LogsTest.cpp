@@ -64,7 +64,40 @@ TEST_F(Logs, TheErrorBarrierShowsNoDriverText) {
     EXPECT_FALSE(prompts.pending());
     const QString log = errorLog();
     EXPECT_TRUE(log.contains("CHECK constraint failed: refused")) << log.toStdString();
-    EXPECT_TRUE(log.contains("insert into labm")) << log.toStdString();
+    EXPECT_TRUE(log.contains("insert into labm (labno) values (?)")) << log.toStdString();
+    EXPECT_FALSE(log.contains("LB1")) << "a value in the error log";
+}
+
+// The error log, which every user may open, keeps a statement without the values it
+// carries: a patient's name, age and amounts never go there; its words, tables and
+// columns (names in their quotes too) do.
+TEST(ValuesLeftOut, EveryValueOfAStatementIsLeftOutAndItsNamesStay) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"insert into labm (labno, patname, patage, amt) values ('LB1', 'Asha O''Rao', 34, "
+         "-1250.5)",
+         "insert into labm (labno, patname, patage, amt) values (?, ?, ?, -?)"},
+        {"update `labm` set spec1 = \"x;y\", t2.col3 = 1e-5 where labno = 'LB-0000001'",
+         "update `labm` set spec1 = ?, t2.col3 = ? where labno = ?"},
+        {"select top 10 * from [Lab Test] where tdate >= #01/Jan/2024# and code = 0x1F",
+         "select top ? * from [Lab Test] where tdate >= ? and code = ?"},
+        {"select * from t where a = 'never closed", "select * from t where a = ?"},
+    };
+    for (const auto& [sql, shape] : cases) EXPECT_EQ(ValuesLeftOut(sql), shape) << sql;
+}
+
+// A write whose connection was lost before the database answered it, reaching a
+// screen without a save's mark to tell more, is told as not known: never that nothing
+// of it was stored.
+TEST_F(Logs, AWriteWhoseAnswerWasLostIsToldAsNotKnown) {
+    const db::DbError lost(db::ErrorKind::CommitUnknown, "[driver] Lost connection to server",
+                           "update labm set isprint = 1 where rctno = 'R1'", "08S01", 2013);
+    EXPECT_EQ(LoggedFailureText("MarkReceiptPrinted", lost), StoredNotKnownWords());
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("The receipt was not marked. " + StoredNotKnownWords());
+    ReportFailure("The receipt was not marked.", lost);
+    EXPECT_EQ(StoredNotKnownWords(),
+              "The connection to the database was lost before the database answered, so whether "
+              "this was stored is not known. Look it up before doing it again.");
 }
 
 // On a full disk the error log takes nothing: a failure's message says so, and

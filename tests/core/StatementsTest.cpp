@@ -44,9 +44,12 @@ TEST_F(Statements, FailedSelectIsLoggedRecordedAndRaisedAsTheDatabaseSaidIt) {
         EXPECT_TRUE(e.description().contains("nosuchtable")) << e.description().toStdString();
     }
     EXPECT_EQ(RecentQueries().last(), sql);
+    // The error log, which every user may open, has the statement without its values.
     const QString log = errorLog();
-    EXPECT_TRUE(log.contains("\r\nQuery " + sql + "\r\n")) << log.toStdString();
-    EXPECT_TRUE(log.contains("| Error in Query " + sql + "\r\n"));
+    const QString shape = "select * from nosuchtable where code = ?";
+    EXPECT_TRUE(log.contains("\r\nQuery " + shape + "\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("| Error in Query " + shape + "\r\n"));
+    EXPECT_FALSE(log.contains("it''s")) << log.toStdString();
     // The record stands in the database, with the quotes of the statement intact.
     db::Connection other;
     other.openLocalFile(local->localFilePath(), false);
@@ -78,6 +81,8 @@ TEST_F(Statements, ReportingOnABrokenSharedConnectionDoesNotReenterItself) {
         records->query("select qryText from QOR_ERROR_REPORT where qryText = 'select 1 from t '");
     EXPECT_EQ(rows.recordCount(), 1);
     EXPECT_TRUE(errorLog().contains("| Error in Query SELECT getDATE() AS MYDATE \r\n"));
+    EXPECT_TRUE(errorLog().contains("| Error in Query select ? from t\r\n"))
+        << errorLog().toStdString();
 }
 
 TEST_F(Statements, AFailedStatementSaysSoAndOnlyTheErrorLogHasTheDatabaseText) {

@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 109> kTableShapes = {{
+inline constexpr std::array<TableShape, 110> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -122,6 +122,7 @@ inline constexpr std::array<TableShape, 109> kTableShapes = {{
     {"pageset", 143, "code", "reqManfacDate"},
     {"billpos", 5, "tc", "ln"},
     {"LabStockMonth", 5, "icode", "linecount"},
+    {"Corvantis_SaveMark", 3, "desk", "made"},
 }};
 
 }  // namespace schematest

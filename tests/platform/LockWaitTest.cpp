@@ -141,6 +141,52 @@ INSTANTIATE_TEST_SUITE_P(Locks, HeldByAnother,
                                                 WaitFor::Rows}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The waits of a transaction share one bound: a statement that waited to it leaves
+// the next one nothing to wait for, so it is refused at once rather than after the
+// bound again. Statements sent together are not sent again alone after one of them
+// waited to the bound.
+TEST(SessionWaits, ATransactionsWaitsShareOneBoundAndAWaitAtTheBoundIsNotRunAgain) {
+    WaitBound bound(2);
+    testsupport::MariaDbDatabase server;
+    REQUIRE_MARIADB(server);
+    const db::ConnectionPtr setup = server.connection();
+    setup->execute("create table held (id int primary key, n int) engine=InnoDB");
+    setup->execute("insert into held values (1, 0), (2, 0), (3, 0)");
+    const db::ConnectionPtr other = server.openAnother();
+    other->beginTransaction();
+    other->execute("update held set n = 1 where id in (1, 2)");
+    const db::ConnectionPtr desk = server.openAnother();
+
+    desk->beginTransaction();
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(kindOf([&] { desk->execute("update held set n = 2 where id = 1"); }),
+              ErrorKind::LockWait);
+    EXPECT_GE(took.elapsed(), 1500);
+    took.restart();
+    EXPECT_EQ(kindOf([&] { desk->execute("update held set n = 2 where id = 2"); }),
+              ErrorKind::LockWait);
+    EXPECT_LT(took.elapsed(), 1000) << "the second wait had the bound again";
+    // What needs no other session's rows still runs.
+    EXPECT_EQ(desk->execute("update held set n = 2 where id = 3"), 1);
+    desk->rollback();
+
+    // Outside a transaction each statement has the whole bound: a batch whose second
+    // statement waited to it fails with the wait, once.
+    qsizetype failed = -1;
+    took.restart();
+    try {
+        desk->executeTogether(
+            {"update held set n = 3 where id = 3", "update held set n = 3 where id = 1"}, &failed);
+        ADD_FAILURE() << "the batch did not fail";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::LockWait) << e.what();
+    }
+    EXPECT_EQ(failed, 1);
+    EXPECT_LT(took.elapsed(), 3500) << "the statement that waited was sent again alone";
+    other->rollback();
+}
+
 TEST(SessionWaits, TheLocalFileWaitsForAnotherWriterUntilTheBoundAndNamesTheFile) {
     WaitBound bound(1);
     QTemporaryDir dir;
@@ -231,7 +277,8 @@ TEST(ServerSilence, AStepTheServerNeverAnswersEndsAsALostConnectionAtTheBound) {
     server.connection()->execute(
         QStringLiteral("create table kept (id int primary key) engine=InnoDB"));
     const auto rows = [&] {
-        return server.connection()->query(QStringLiteral("select count(*) from kept"))
+        return server.connection()
+            ->query(QStringLiteral("select count(*) from kept"))
             .value(0)
             .toInteger();
     };
@@ -322,12 +369,12 @@ TEST(ServerSilence, TheNewConnectionReadsOnlyOnceTheLostSessionHasEnded) {
         return true;
     });
     ASSERT_TRUE(testsupport::FreezeServer());
+    // Outside a transaction, what became of it is not known.
     EXPECT_EQ(kindOf([&] { desk->execute(QStringLiteral("insert into kept values (7)")); }),
-              ErrorKind::ConnectionLost);
-    EXPECT_EQ(desk->query(QStringLiteral("select count(*) from kept where id = 7"))
-                  .value(0)
-                  .toInteger(),
-              1);
+              ErrorKind::CommitUnknown);
+    EXPECT_EQ(
+        desk->query(QStringLiteral("select count(*) from kept where id = 7")).value(0).toInteger(),
+        1);
     if (letGo.joinable()) letGo.join();
 }
 

@@ -248,6 +248,25 @@ TEST_F(LostConnection, ACommitWhoseAnswerIsLostIsReportedAsNotKnown) {
     }
 }
 
+// A write outside a transaction is committed by the server by itself: when its
+// connection is lost it may have been stored before the loss, or run later by the lost
+// session, so it is not known; it is never run a second time.
+TEST_F(LostConnection, AWriteOutsideATransactionWhoseConnectionIsLostIsNotKnown) {
+    cut(Cut::Kill);
+    EXPECT_EQ(kindOf([&] { desk->execute(QStringLiteral("INSERT INTO Kept VALUES (1)")); }),
+              ErrorKind::CommitUnknown);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(rows(), 0) << "run a second time";
+    cut(Cut::Kill);
+    EXPECT_EQ(kindOf([&] {
+                  desk->executeTogether({QStringLiteral("INSERT INTO Kept VALUES (2)"),
+                                         QStringLiteral("INSERT INTO Kept VALUES (3)")});
+              }),
+              ErrorKind::CommitUnknown);
+    EXPECT_EQ(asked, 2);
+    nextSaveWorks(0);
+}
+
 // A data source may ask the driver to reconnect by itself when the server ends the
 // connection: it would take up a new session without the settings quoting relies
 // on (a backslash would escape again), so the program connects without it and

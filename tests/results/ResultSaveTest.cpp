@@ -291,7 +291,9 @@ TEST_P(ResultSave, AWordDocumentIsStoredAndItsTemporaryFilesGo) {
 INSTANTIATE_TEST_SUITE_P(Backends, ResultSave, bothDatabases(), testsupport::labBackendName);
 
 // Result entry's save and the worksheet's, their commit cut on the way: once
-// connected again each says what the database holds of the lab number's results.
+// connected again each says what the database holds of its own results, whatever
+// another desk writes of the lab number meanwhile (another page's result, the
+// upload's mark).
 class ResultSaveLostCommit : public ResultSave {};
 
 TEST_P(ResultSaveLostCommit, EachSaysWhatTheDatabaseKeptOfResultsWhoseCommitWasCut) {
@@ -321,6 +323,12 @@ TEST_P(ResultSaveLostCommit, EachSaysWhatTheDatabaseKeptOfResultsWhoseCommitWasC
             const QString value = QString::number(++n);
             testsupport::LostCommitDesk desk(lab);
             desk.reconnect = c.reconnect;
+            desk.meanwhile = [&] {
+                desk.other->execute(
+                    "update labtest set tval = ? where labno = 'L1' and tcode = 'XR'",
+                    {"seen " + value});
+                desk.other->execute("update labm set isuploaded = 1 where labno = 'L1'");
+            };
             auto r = load();
             r.fields[0]->tval = value;
             desk.arm(c.cut);

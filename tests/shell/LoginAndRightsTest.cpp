@@ -60,6 +60,19 @@ protected:
         core::app().currentUserName.clear();
         core::app().currentUserRole.clear();
     }
+    // Every user's row, as texts, to tell that nothing of them changed.
+    QStringList userRows() {
+        QStringList rows;
+        for (db::Recordset rs = conn->query("select * from userrole"); !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int f = 0; f < rs.fieldCount(); ++f)
+                cells << (rs.value(f).isNull() ? QStringLiteral("(null)") : rs.value(f).toText());
+            rows << cells.join('|');
+        }
+        rows.sort();
+        return rows;
+    }
+
     testsupport::TempProgramFolder folder;
     db::ConnectionPtr conn;
 };
@@ -351,7 +364,7 @@ TEST_F(Shell, TheHintNamesTheSeededLoginAndEnterLogsIn) {
 TEST_F(Shell, FiveWrongTriesInARowMakeTheNextTryOfThatNameWait) {
     testsupport::ScriptedPrompter prompts;
     core::app().errorLogFile = folder.file("Error.txt");
-    const QStringList users = core::RowsAsTexts(*conn, "select * from userrole", {});
+    const QStringList users = userRows();
     shell::LoginFrm login;
     login.show();
     login.Text1->setText("O'Neil");
@@ -383,7 +396,7 @@ TEST_F(Shell, FiveWrongTriesInARowMakeTheNextTryOfThatNameWait) {
     EXPECT_TRUE(log.readAll().contains(
         "5 wrong tries in a row at the login for the user name O'Neil: the next one waits 5 "
         "seconds"));
-    EXPECT_EQ(core::RowsAsTexts(*conn, "select * from userrole", {}), users);
+    EXPECT_EQ(userRows(), users);
     EXPECT_FALSE(conn->tableExists("progLoginStat"));
 
     // The wait is bounded: then the right password logs in.

@@ -48,6 +48,10 @@ struct Pair {
     QByteArray pending;        // the client's bytes not yet a whole packet
     bool cutAtAnswer = false;  // the server's next bytes end the connection
     int atNextCommand = 0;     // 0, or 1 + the Cut the client's next command meets
+    // A COMMIT held back for the server alone, the client's side gone, and when it goes.
+    QByteArray late;
+    std::chrono::steady_clock::time_point lateAt;
+    bool lateSent = false;
     void close() {
         if (client >= 0) ::close(client);
         if (server >= 0) ::close(server);
@@ -111,21 +115,44 @@ QString CommitCutter::through(QString connectionString) const {
                                     QStringLiteral("SOCKET=") + path_);
 }
 
-void CommitCutter::arm(Cut cut) {
+void CommitCutter::arm(Cut cut, std::chrono::milliseconds late) {
     made_ = false;
+    lateDone_ = false;
+    lateAnswered_ = false;
+    lateMs_ = int(late.count());
     armed_ = 1 + int(cut);
+}
+
+void CommitCutter::sendNewTo(const QString& serverSocket) {
+    std::lock_guard lock(serverPathLock_);
+    target_ = serverSocket;
 }
 
 void CommitCutter::run() {
     std::vector<Pair> pairs;
     char buffer[65536];
+    using Clock = std::chrono::steady_clock;
     while (!stop_) {
         std::vector<pollfd> fds{{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-        for (const Pair& p : pairs) {
+        int timeout = -1;
+        for (Pair& p : pairs) {
             fds.push_back({p.client, POLLIN, 0});
             fds.push_back({p.server, POLLIN, 0});
+            if (p.late.isEmpty() || p.lateSent) continue;
+            // The late COMMIT goes when its time comes.
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(p.lateAt - Clock::now());
+            if (left.count() <= 0) {
+                p.lateSent = true;
+                if (!sendAll(p.server, p.late.constData(), size_t(p.late.size()))) {
+                    lateDone_ = true;
+                    p.close();
+                }
+                continue;
+            }
+            timeout = timeout < 0 ? int(left.count()) : std::min(timeout, int(left.count()));
         }
-        if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+        if (::poll(fds.data(), fds.size(), timeout) < 0) continue;
         if (fds[1].revents) break;
         // A connection accepted now was not polled yet: only the ones before it have
         // their entries in fds.
@@ -133,7 +160,10 @@ void CommitCutter::run() {
         if (fds[0].revents & POLLIN) {
             Pair p;
             p.client = ::accept(listener_, nullptr, nullptr);
-            p.server = connectTo(serverPath_);
+            {
+                std::lock_guard lock(serverPathLock_);
+                p.server = connectTo(target_.isEmpty() ? serverPath_ : target_);
+            }
             if (p.client >= 0 && p.server >= 0)
                 pairs.push_back(p);
             else
@@ -143,6 +173,17 @@ void CommitCutter::run() {
             Pair& p = pairs[i];
             const short fromClient = fds[2 + 2 * i].revents;
             const short fromServer = fds[3 + 2 * i].revents;
+            // Only the server's side is left, waiting for its late COMMIT: what the
+            // server answers to it (or its end of the session) ends it.
+            if (p.client < 0 && p.server >= 0) {
+                if (!fromServer) continue;
+                const ssize_t n = ::recv(p.server, buffer, sizeof(buffer), 0);
+                if (n > 0 && !p.lateSent) continue;
+                if (n > 0) lateAnswered_ = true;
+                lateDone_ = true;
+                p.close();
+                continue;
+            }
             if (p.client < 0) continue;
             if (fromServer) {
                 const ssize_t n = ::recv(p.server, buffer, sizeof(buffer), 0);
@@ -187,6 +228,14 @@ void CommitCutter::run() {
                             p.close();
                             break;
                         }
+                        if (cut == Cut::LateToTheServer) {
+                            made_ = true;
+                            p.late = packet;
+                            p.lateAt = Clock::now() + std::chrono::milliseconds(lateMs_.load());
+                            ::close(p.client);
+                            p.client = -1;
+                            break;
+                        }
                         if (cut == Cut::BeforeTheAnswer)
                             p.cutAtAnswer = true;
                         else
@@ -196,7 +245,7 @@ void CommitCutter::run() {
                 }
             }
         }
-        std::erase_if(pairs, [](const Pair& p) { return p.client < 0; });
+        std::erase_if(pairs, [](const Pair& p) { return p.client < 0 && p.server < 0; });
     }
     for (Pair& p : pairs) p.close();
 }

@@ -53,7 +53,8 @@ inline const QStringList& BookingTableNames() {
                                    "cCOUNTER",
                                    "Corvantis_LabCounter",
                                    "LabTestCult",
-                                   "Corvantis_PortalDeletions"};
+                                   "Corvantis_PortalDeletions",
+                                   "Corvantis_SaveMark"};
     return names;
 }
 

@@ -2,7 +2,9 @@
 // A desk whose commit loses its connection: the program's shared connection to a
 // laboratory database goes through a CommitCutter in front of the database's server
 // (the test server, or a node of the test cluster), and the lost connection's
-// question ("connect again?") is answered as `reconnect` says, and counted. The
+// question ("connect again?") is answered as `reconnect` says, and counted. While it
+// is asked, before the save looks up what the database kept, `meanwhile` runs: what
+// another desk (`other`, a connection of its own) writes in between. The
 // laboratory's own connection, which the checks read on, is shared again at the end.
 #include <gtest/gtest.h>
 
@@ -24,9 +26,10 @@ public:
         through = std::make_shared<db::Connection>();
         through->openOdbc(cutter.through(maria.connectionString()), db::Dialect::MySql);
         through->setLostConnectionHandler([this](const db::DbError&) {
-            ++asked;
+            if (++asked == 1 && meanwhile) meanwhile();
             return reconnect;
         });
+        other = maria.openAnother();
         core::app().sharedConnection = through;
     }
     explicit LostCommitDesk(const LabDatabase& lab) : LostCommitDesk(*lab.maria, lab.conn) {}
@@ -34,9 +37,10 @@ public:
     LostCommitDesk(const LostCommitDesk&) = delete;
     LostCommitDesk& operator=(const LostCommitDesk&) = delete;
 
-    void arm(CommitCutter::Cut cut) {
+    void arm(CommitCutter::Cut cut,
+             std::chrono::milliseconds late = std::chrono::milliseconds(3000)) {
         asked = 0;
-        cutter.arm(cut);
+        cutter.arm(cut, late);
     }
 
 private:
@@ -45,6 +49,8 @@ private:
 public:
     CommitCutter cutter;
     db::ConnectionPtr through;
+    db::ConnectionPtr other;
+    std::function<void()> meanwhile;
     int asked = 0;
     bool reconnect = true;
 };

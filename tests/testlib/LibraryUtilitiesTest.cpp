@@ -174,7 +174,11 @@ TEST_F(LibraryUtilities, SubTestsAreListedByNameAndAddedAtTheOneClicked) {
         QTest::mouseClick(sub->Command2, Qt::LeftButton);
     });
     press(s->fg2, Qt::Key_F3);
-    // The next opening starts without the earlier click.
+    // The next opening starts without the earlier click. The closed dialog hands
+    // the keyboard to whichever window the system chooses: the library takes it
+    // back first, as the user's click on it would.
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
     clickTest(QStringLiteral("UREA"));
     whenShown(QStringLiteral("frmsubtest"), [this](QWidget* w) {
         auto* sub = static_cast<testlib::frmsubtest*>(w);

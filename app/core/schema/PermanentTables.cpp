@@ -1633,6 +1633,16 @@ QStringList declareUPLOADWEBSERVICE() {
     return f;
 }
 
+// The mark of each workstation connection's latest save (LostCommit.h): written by
+// the save's own transaction, read when the answer to its commit was lost.
+QStringList declareCorvantis_SaveMark() {
+    QStringList f;
+    f << QStringLiteral("desk,desk varchar(32) not null primary key");
+    f << QStringLiteral("token,token varchar(32) not null");
+    f << QStringLiteral("made,made datetime null");
+    return f;
+}
+
 }  // namespace
 
 int ShortTextLength(const QString& table, const QString& column) {
@@ -1768,6 +1778,7 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("pageset"), declarePageset()},
         {QStringLiteral("billpos"), declareBillpos()},
         {QStringLiteral("LabStockMonth"), declareLabStockMonth()},
+        {QStringLiteral("Corvantis_SaveMark"), declareCorvantis_SaveMark()},
     };
 }
 
