@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "app/core/AppState.h"
+#include "app/core/ApprovalWithdrawal.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
@@ -289,7 +290,7 @@ bool WithdrawFromRegister(const QString& labnoArg, db::Connection* connArg) {
                 if (states.front().approvers.isEmpty())
                     throw base::Error(kNothingWithdrawn, QString(),
                                       QStringLiteral("WithdrawFromRegister"));
-                results::WithdrawCompleteReportApproval(labno, conn);
+                core::WithdrawCompleteReportApproval(labno, conn);
             },
             &by);
     } catch (const base::Error& e) {

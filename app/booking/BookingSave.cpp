@@ -1,6 +1,7 @@
 #include "BookingSave.h"
 
 #include "ApprovalRequests.h"
+#include "ApprovedBookingEdit.h"
 #include "BookingMasters.h"
 #include "BookingMessages.h"
 #include "BookingNumbers.h"
@@ -59,7 +60,7 @@ bool rowExists(db::Connection& conn, const QString& sql, const QString& value) {
 }
 
 // How one try of the save's transaction ended.
-enum class Outcome { Saved, Stopped, LabNoInUse, ReceiptInUse };
+enum class Outcome { Saved, Stopped, LabNoInUse, ReceiptInUse, ApprovalToWithdraw };
 
 // One save: the checks and the tries of its transaction, with what they share.
 class SaveRun {
@@ -92,6 +93,7 @@ private:
     Notices notices_;
     Notice stop_;                         // why a try stopped, shown once its transaction is over
     std::optional<double> laterPaidNow_;  // the later payments a stopped try found
+    ApprovedBookingEdit approval_;        // what an edit changes of an approved report
     bool created_ = false;
     core::Notices lostCommitNote_;  // the commit's answer was lost and the booking is stored
     // What one try reads before it writes, kept until its engine call: the engine's
@@ -205,6 +207,7 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::BookingDoor& door,
                      ui::Exclamation};
             return Outcome::Stopped;
         }
+        approval_.before(booking, conn_);
         draws.addReads(reads);
         reads.run(conn_);
     }
@@ -542,6 +545,19 @@ Outcome SaveRun::attempt() {
         // is found out by it).
         core::HoldSaveMark(conn_, inserts);
         inserts.run();
+        // The booking's lines and test rows are written: an approved report they
+        // changed is not changed unasked, nor at all when another user approved it.
+        if (!adding_) {
+            const auto approval = approval_.after(core::app().currentUserName, conn_);
+            if (approval != ApprovedBookingEdit::Outcome::Allowed) {
+                if (approval == ApprovedBookingEdit::Outcome::Refused)
+                    stop_ = {approval_.refusal(), ui::Exclamation};
+                conn_.rollback();
+                return approval == ApprovedBookingEdit::Outcome::Refused
+                           ? Outcome::Stopped
+                           : Outcome::ApprovalToWithdraw;
+            }
+        }
         // As stored now, inside the save: a workstation started before the manager
         // required approval writes the requests all the same.
         if (core::ReadApprovalScheme(&conn_).required)
@@ -615,6 +631,14 @@ void SaveRun::run() {
             if (laterPaidNow_) e_.laterPayments = laterPaidNow_;
             if (!stop_.text.isEmpty()) ui::msgBox(stop_.text, stop_.style);
             return;
+        }
+        if (outcome == Outcome::ApprovalToWithdraw) {
+            // Asked with no transaction open; the next try withdraws what was agreed.
+            if (ui::msgBox(approval_.question(), ui::YesNo + ui::Question + ui::DefaultButton2) !=
+                ui::Yes)
+                return;
+            approval_.agree();
+            continue;
         }
         if (outcome == Outcome::LabNoInUse) {
             const auto typedNo = host_.askNewNumber(

@@ -32,6 +32,7 @@ class Grid;
 
 namespace booking {
 
+class ApprovedBookingEdit;
 class TestPicker;
 
 // The concession a percent gives once the round-off setting is on: steps 0 and 1
@@ -173,7 +174,7 @@ private:
     QString panelTestCode(const QString& code) const;
 
     // Save.
-    bool writeBooking();
+    bool writeBooking(ApprovedBookingEdit& approval);
 
     // ---- screen state ----
     QString startLabNo_;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "ApprovedBookingEdit.h"
 #include "BookingSave.h"
 #include "LabCancellation.h"
 #include "LabTestUpdate.h"
@@ -35,6 +36,10 @@
 namespace booking {
 
 namespace {
+
+// Raised by a try whose edit would withdraw an approval the user was not asked
+// about: undone, and asked after its transaction.
+constexpr int kApprovalToWithdraw = 1189;
 
 // How many numbers a PATIENT or LABM row holds already a draw passes over.
 constexpr int kMaxPassedOver = 100;
@@ -100,13 +105,27 @@ void frmnewAcceptTest::saveEntry() {
         newEntry_ = keptNew;
         postVouchers_ = keptPost;
     };
+    ApprovedBookingEdit approval;
     try {
-        // A save that met another workstation's at the same moment runs again from
-        // the entry as it was, its numbers drawn again.
-        if (!core::SaveAgainOnConflict(
-                core::ConnOr(nullptr), QStringLiteral("saveEntry"), [&] { return writeBooking(); },
-                giveBack))
-            throw base::Error(0, QString());
+        for (;;) {
+            try {
+                // A save that met another workstation's at the same moment runs again
+                // from the entry as it was, its numbers drawn again.
+                if (!core::SaveAgainOnConflict(
+                        core::ConnOr(nullptr), QStringLiteral("saveEntry"),
+                        [&] { return writeBooking(approval); }, giveBack))
+                    throw base::Error(0, QString());
+                break;
+            } catch (const base::Error& e) {
+                if (e.number() != kApprovalToWithdraw) throw;
+                giveBack();
+                // Asked with no transaction open; the next try withdraws what was agreed.
+                if (ui::msgBox(approval.question(),
+                               ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
+                    return;
+                approval.agree();
+            }
+        }
     } catch (const base::Error& e) {
         giveBack();
         // The database's own words (the driver's text, the statement) stay in the log.
@@ -122,7 +141,7 @@ void frmnewAcceptTest::saveEntry() {
     core::ShowNotices(notices_);
 }
 
-bool frmnewAcceptTest::writeBooking() {
+bool frmnewAcceptTest::writeBooking(ApprovedBookingEdit& approval) {
     db::Connection& conn = core::ConnOr(nullptr);
     // A new booking has no row to lock yet: the save lock alone keeps its numbers
     // apart from another workstation's; a stored one goes through the door.
@@ -152,6 +171,7 @@ bool frmnewAcceptTest::writeBooking() {
             if (!booked.exists())
                 throw core::BookingRefused(core::BookingRefusal::Deleted, booked,
                                            QStringLiteral("saveEntry"));
+            approval.before(booked, conn);
         }
         core::ColumnValues c;
         core::AddColumnValue(c, QStringLiteral("PRE"), precombo->currentText());
@@ -224,6 +244,16 @@ bool frmnewAcceptTest::writeBooking() {
         LabTestUpdate(a, &conn);
         labNo_ = a.labNo;
         notices_ = a.notices;
+        // The booking's lines and test rows are written: an approved report they
+        // changed is not changed unasked, nor at all when another user approved it.
+        if (!adding) {
+            const auto outcome = approval.after(core::app().currentUserName, conn);
+            if (outcome == ApprovedBookingEdit::Outcome::Refused)
+                throw core::BookingRefused(core::BookingRefusal::ApprovedByAnother,
+                                           approval.refusal(), QStringLiteral("saveEntry"));
+            if (outcome == ApprovedBookingEdit::Outcome::ToBeAgreed)
+                throw base::Error(kApprovalToWithdraw, QString(), QStringLiteral("saveEntry"));
+        }
         // What the counter took goes into the register as on the booking screen,
         // so that the collection report counts it.
         if (accounts::CounterPaymentRegistered(a.payMode, a.amountPaid, a.receiptNo, &conn)) {

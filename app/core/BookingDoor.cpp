@@ -88,6 +88,12 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         bookingColumns += QStringLiteral(", ") + c.name;
         bookingKinds += c.kind;
     }
+    // No lab number (a list found empty): the save lock all the same, the one way
+    // in of every writer.
+    if (distinct.isEmpty()) {
+        lock_.take();
+        return states;
+    }
     ResultPageReads pages;
     // The save lock first, then the bookings: the one order of every writer.
     ReadsTogether together;

@@ -14,6 +14,7 @@
 #include "app/booking/BookingMessages.h"
 #include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/InTransaction.h"
@@ -260,22 +261,18 @@ void frmdeliveryrep::fg1_KeyDown(int& key) {
 void frmdeliveryrep::cmdsave_Click() {
     QStringList marked, nowMarked, nowUnmarked;
     QHash<QString, int> rowOf;
-    // The list as loaded and the marks as set, kept beside the grid that shows them.
-    std::vector<char> marks = stored_;
     for (int i = 0; i < int(labNos_.size()); ++i) {
         const QString& labno = labNos_[i];
         if (labno.trimmed().isEmpty()) continue;
+        rowOf.insert(labno, i + 1);
         const bool complete = marks_[size_t(i)];
         // A message once sent is never unsent: only the others are asked about.
-        if (complete && !sent_[size_t(i)]) {
-            marked << labno;
-            rowOf.insert(labno, i + 1);
-        }
-        if (bool(stored_[size_t(i)]) != complete) {
-            (complete ? nowMarked : nowUnmarked) << labno;
-            marks[size_t(i)] = complete;
-        }
+        if (complete && !sent_[size_t(i)]) marked << labno;
+        if (bool(stored_[size_t(i)]) != complete) (complete ? nowMarked : nowUnmarked) << labno;
     }
+    QStringList entered = nowMarked + nowUnmarked;
+    for (const QString& labno : marked)
+        if (!entered.contains(labno)) entered << labno;
     db::Connection& conn = core::SharedConnection();
     // A failing statement reaches the screen's error barrier with the database's
     // own text, and the transaction around it undoes every mark.
@@ -283,50 +280,97 @@ void frmdeliveryrep::cmdsave_Click() {
         core::RememberQuery(sql);
         conn.execute(sql);
     };
-    // Ended by the server for another desk's save, the marks are written again whole.
-    core::SaveAgainOnConflict(conn, QStringLiteral("Marking deliveries complete"), [&] {
-        core::InTransaction(conn, [&] {
-            for (const QStringList* list : {&nowMarked, &nowUnmarked}) {
-                const QString set = list == &nowMarked ? QStringLiteral("1") : QStringLiteral("0");
-                inChunks(*list, [&](const QStringList& part) {
-                    run(QStringLiteral("update labm set isMarkcomplete = ") + set +
-                        QStringLiteral(" where labno in ") + core::SqlInList(part));
-                });
-            }
+    // The bookings as they stand at the save, read through the door: one another
+    // desk deleted or cancelled since the list was loaded is neither marked nor told
+    // its report is ready.
+    QStringList gone, cancelled, unsent;
+    const auto written = [&](const QString& labno) {
+        return !gone.contains(labno) && !cancelled.contains(labno);
+    };
+    if (!entered.isEmpty())
+        // Ended by the server for another desk's save, the marks are written again whole.
+        core::SaveAgainOnConflict(conn, QStringLiteral("Marking deliveries complete"), [&] {
+            gone.clear();
+            cancelled.clear();
+            unsent.clear();
+            core::BookingDoor door(conn);
+            core::InTransaction(conn, [&] {
+                for (const core::BookingState& s :
+                     door.enter(entered, {{QStringLiteral("isSendWAmsg"), 'n'}})) {
+                    if (!s.exists())
+                        gone << s.labno;
+                    else if (s.cancelled)
+                        cancelled << s.labno;
+                    // Those already sent had their message, from another workstation too.
+                    else if (marked.contains(s.labno) && core::ToDbl(s.values[0]) != 1)
+                        unsent << s.labno;
+                }
+                for (const QStringList* list : {&nowMarked, &nowUnmarked}) {
+                    const QString set =
+                        list == &nowMarked ? QStringLiteral("1") : QStringLiteral("0");
+                    QStringList stored;
+                    for (const QString& labno : *list)
+                        if (written(labno)) stored << labno;
+                    inChunks(stored, [&](const QStringList& part) {
+                        run(QStringLiteral("update labm set isMarkcomplete = ") + set +
+                            QStringLiteral(" where labno in ") + core::SqlInList(part));
+                    });
+                }
+            });
         });
-    });
-    stored_ = std::move(marks);
+    for (const QString& labno : nowMarked + nowUnmarked) {
+        const size_t i = size_t(rowOf.value(labno) - 1);
+        if (written(labno))
+            stored_[i] = marks_[i];
+        else
+            setMark(int(i) + 1, stored_[i]);  // the grid shows the mark as stored
+    }
+    for (const QString& labno : marked)
+        if (written(labno) && !unsent.contains(labno)) sent_[size_t(rowOf.value(labno) - 1)] = true;
 
     // The message once per booking: a booking whose message was refused is tried
     // again at the next Save, one already sent never again.
-    QStringList unsent;
-    inChunks(marked, [&](const QStringList& part) {
-        const QString sql = QStringLiteral(
-                                "select labno from labm where (isSendWAmsg <> 1 or isSendWAmsg "
-                                "is null) and labno in ") +
-                            core::SqlInList(part);
-        core::RememberQuery(sql);
-        for (db::Recordset rs = conn.query(sql); !rs.eof(); rs.moveNext())
-            unsent << core::ToStr(rs.value(QStringLiteral("labno")));
-    });
     std::sort(unsent.begin(), unsent.end());
-    // Those the query left out had their message, from another workstation too.
-    const QSet<QString> stillUnsent(unsent.begin(), unsent.end());
-    for (const QString& labno : marked)
-        if (!stillUnsent.contains(labno)) sent_[size_t(rowOf.value(labno) - 1)] = true;
     QStringList sent;
     for (const QString& labno : unsent)
         if (!labno.trimmed().isEmpty() && booking::SendWhatsAppForLab(labno, 2)) sent << labno;
-    core::SaveAgainOnConflict(conn, QStringLiteral("Marking messages sent"), [&] {
-        core::InTransaction(conn, [&] {
-            inChunks(sent, [&](const QStringList& part) {
-                run(QStringLiteral("update labm set isSendWAmsg = 1 where labno in ") +
-                    core::SqlInList(part));
+    if (!sent.isEmpty())
+        core::SaveAgainOnConflict(conn, QStringLiteral("Marking messages sent"), [&] {
+            core::BookingDoor door(conn);
+            core::InTransaction(conn, [&] {
+                // A booking deleted while its message went has no row to mark.
+                QStringList stored;
+                for (const core::BookingState& s : door.enter(sent))
+                    if (s.exists()) stored << s.labno;
+                inChunks(stored, [&](const QStringList& part) {
+                    run(QStringLiteral("update labm set isSendWAmsg = 1 where labno in ") +
+                        core::SqlInList(part));
+                });
             });
         });
-    });
     for (const QString& labno : sent) sent_[size_t(rowOf.value(labno) - 1)] = true;
-    ui::msgBox(QStringLiteral("Saved Successfully"));
+    ui::msgBox(SavedDeliveriesText(gone, cancelled, nowMarked, nowUnmarked));
+}
+
+QString SavedDeliveriesText(const QStringList& gone, const QStringList& cancelled,
+                            const QStringList& nowMarked, const QStringList& nowUnmarked) {
+    if (gone.isEmpty() && cancelled.isEmpty()) return QStringLiteral("Saved Successfully");
+    QStringList lines;
+    for (const QString& labno : cancelled)
+        lines << QStringLiteral("Lab no %1 is cancelled: ").arg(labno.trimmed()) +
+                     (nowMarked.contains(labno)
+                          ? QStringLiteral("it is not marked complete, and its patient is not "
+                                           "sent the report ready message.")
+                      : nowUnmarked.contains(labno)
+                          ? QStringLiteral("its mark is left as it was.")
+                          : QStringLiteral("its patient is not sent the report ready message."));
+    for (const QString& labno : gone)
+        lines << QStringLiteral(
+                     "Lab no %1 no longer exists: it was deleted at another desk, and nothing of "
+                     "it was stored.")
+                     .arg(labno.trimmed());
+    lines << QStringLiteral("The marks of the other bookings are saved.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace reports

@@ -13,6 +13,12 @@ class Grid;
 
 namespace reports {
 
+// What Save says: "Saved Successfully", or which listed bookings another desk
+// cancelled or deleted since the list was loaded (their marks as this Save would
+// have changed them), left as they were and sent no message.
+QString SavedDeliveriesText(const QStringList& gone, const QStringList& cancelled,
+                            const QStringList& nowMarked, const QStringList& nowUnmarked);
+
 // "Report Ready For delivery": the bookings of a period with their booked and
 // performed tests, each marked complete or not. Save stores the marks changed in
 // the grid and sends the report-delivered message to every marked booking that has

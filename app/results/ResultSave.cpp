@@ -141,16 +141,6 @@ void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connect
 
 namespace {
 
-// Whether what the user agreed to withdraw holds all the stake does.
-bool agreedTo(const ApprovalAtStake& agreed, const ApprovalAtStake& stake) {
-    if (!stake.approver.isEmpty() &&
-        stake.approver.compare(agreed.approver, Qt::CaseInsensitive) != 0)
-        return false;
-    for (const QString& head : stake.heads)
-        if (!agreed.heads.contains(head)) return false;
-    return true;
-}
-
 // What a save of result entry's page writes, decided against the page as stored
 // now: only what its user changed, and of that not what another desk changed since
 // the page showed it.
@@ -264,7 +254,7 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
         booking.page, {plan.fields.begin(), plan.fields.end()}, plan.booking, booking.approver(),
         booking.approvedHeads, conn);
     // An approval given since the user was asked is not withdrawn unasked.
-    if (agreed && !agreedTo(*agreed, stake)) return SaveOutcome::ApprovalNotAgreed;
+    if (agreed && !core::AgreedTo(*agreed, stake)) return SaveOutcome::ApprovalNotAgreed;
     shown.leftFields = plan.leftFields;
     shown.leftParts = plan.leftParts;
     if (plan.empty()) return SaveOutcome::Saved;
@@ -364,68 +354,23 @@ ApprovalAtStake ApprovalChangedResultsWithdraw(const core::ResultPage& stored,
                                                const QString& approver,
                                                const QSet<QString>& approvedHeads,
                                                db::Connection& conn) {
-    ApprovalAtStake stake;
     // Nothing approved, nothing to compare: most saves end here.
-    if (approver.isEmpty() && approvedHeads.isEmpty()) return stake;
-    bool changed = DiffersFrom(booking, stored.texts);
-    QSet<QString> heads;
+    if (approver.isEmpty() && approvedHeads.isEmpty()) return {};
+    core::PageChange change;
+    core::AddWrittenChange(booking, stored, change);
     for (const TESTCAPS* f : fields) {
-        const QString head = f->lcode.trimmed().toUpper();
-        const bool headAtStake = approvedHeads.contains(head) && !heads.contains(head);
-        if (!headAtStake && (changed || approver.isEmpty())) continue;
-        if (!DiffersFrom(FieldPageTexts(*f), stored.partsOf(f->FLDNAME))) continue;
-        changed = true;
-        if (headAtStake) heads.insert(head);
+        // Every head goes with the booking's lines: nothing more to compare.
+        if (change.bookingLines) break;
+        const QString code = core::TrimUpper(f->FLDNAME);
+        if (change.tests.contains(code)) {
+            if (change.tests[code].isEmpty()) change.tests[code] = f->lcode;
+            continue;
+        }
+        core::PageChange field;
+        core::AddWrittenChange(FieldPageTexts(*f), stored, field);
+        if (!field.empty()) change.tests.insert(code, f->lcode);
     }
-    if (changed) stake.approver = approver;
-    for (const QString& head : approvedHeads)
-        if (heads.contains(head)) stake.heads << head;
-    stake.heads.sort();
-    for (const QString& head : stake.heads) {
-        db::Recordset rs =
-            conn.query(QStringLiteral("select name from testlibhead where code = ?"), {head});
-        const QString name = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
-        stake.headNames << (name.isEmpty() ? head : name);
-    }
-    return stake;
-}
-
-void WithdrawCompleteReportApproval(const QString& labno, db::Connection& conn) {
-    core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
-                   {{QStringLiteral("Status"), QStringLiteral("N")},
-                    {QStringLiteral("Approval_date"), base::DateTime::zero()}},
-                   QStringLiteral("labno = ?"), {labno}, &conn);
-    const QString where = QStringLiteral("labno = ?");
-    core::WriteRow(QStringLiteral("LABM"),
-                   {{QStringLiteral("ApprovedBy"), QString()},
-                    {QStringLiteral("ApprovalDate"), base::DateTime::zero()},
-                    {QStringLiteral("isUploaded"), 0}},
-                   where, {labno}, &conn);
-    core::WriteRow(QStringLiteral("LABTEST"),
-                   {{QStringLiteral("ApprovedBy"), QString()},
-                    {QStringLiteral("ApprovalDate"), base::DateTime::zero()}},
-                   where, {labno}, &conn);
-}
-
-void WithdrawApproval(const QString& labno, const ApprovalAtStake& stake, db::Connection& conn) {
-    if (!stake.approver.isEmpty()) WithdrawCompleteReportApproval(labno, conn);
-    for (const QString& head : stake.heads)
-        conn.execute(QStringLiteral("update Lab_Approval_Request set Status = 'N', Approval_date "
-                                    "= null where labno = ? and TestLibcode = ? and AppReqd = 1"),
-                     {labno, head});
-}
-
-QString WithdrawalQuestion(const ApprovalAtStake& stake) {
-    QStringList what;
-    if (!stake.approver.isEmpty())
-        what << QStringLiteral("This report was approved by %1.").arg(stake.approver);
-    if (!stake.heads.isEmpty())
-        what << QStringLiteral("The results of %1 were approved.")
-                    .arg(stake.headNames.join(QStringLiteral(", ")));
-    return what.join(QLatin1Char(' ')) +
-           QStringLiteral(
-               "\nSaving the changed results withdraws that approval, and the report must be "
-               "approved again. Save the changes?");
+    return core::WhatTheChangeWithdraws(change, approver, approvedHeads, conn);
 }
 
 }  // namespace results

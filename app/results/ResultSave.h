@@ -7,6 +7,7 @@
 
 #include "LabNumberLoad.h"
 #include "TESTCAPS.h"
+#include "app/core/ApprovalWithdrawal.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/LostCommit.h"
 
@@ -84,7 +85,7 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 // only for a user with the right to edit after print (else PrintedNotAllowed) who
 // agreed to it (else PrintedNotAgreed). `shown` then holds what is stored of what
 // the save wrote.
-struct ApprovalAtStake;
+using core::ApprovalAtStake;
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
                            ShownLabNumber& shown, db::Connection* conn = nullptr,
@@ -128,38 +129,23 @@ QString PerformedFlagOf(const TESTCAPS& field);
 
 // A report stays approved only with the values its approver saw: a save that
 // changes a part of the page (core::ResultPageParts) of an approved lab number
-// withdraws what approved it, the complete report's approval and the approved
-// requests of the changed tests' heads, in the save's own transaction.
-
-// The approvals a save of changed results withdraws.
-struct ApprovalAtStake {
-    QString approver;       // of the complete report; empty when not approved
-    QStringList heads;      // codes of heads whose approved requests go back to pending
-    QStringList headNames;  // their names, for the question
-    bool empty() const { return approver.isEmpty() && heads.isEmpty(); }
-};
+// withdraws what approved it, by the one rule of core::WhatTheChangeWithdraws, in
+// the save's own transaction.
 
 // What writing the fields (of one lab number) and the booking's parts
 // (`booking`, named as the page names them) would withdraw from the lab number
 // whose page is stored as `stored`, with its approvals as the caller read them (in
 // its transaction): the complete report's approver ("" for none) and the codes of
 // its approved heads, trimmed and upper-cased. What is written as stored withdraws
-// nothing; a booking's part withdraws the complete report's approval.
+// nothing.
 ApprovalAtStake ApprovalChangedResultsWithdraw(const core::ResultPage& stored,
                                                const std::vector<const TESTCAPS*>& fields,
                                                const core::RecordTexts& booking,
                                                const QString& approver,
                                                const QSet<QString>& approvedHeads,
                                                db::Connection& conn);
-// Withdraws them; the caller holds the transaction.
-void WithdrawApproval(const QString& labno, const ApprovalAtStake& stake, db::Connection& conn);
-
-// Withdraws the complete report's approval of the lab number, whoever gave it:
-// its rows "N" without a date (the zero date), the stamps of the booking and its
-// test rows emptied and the booking marked for the upload.
-void WithdrawCompleteReportApproval(const QString& labno, db::Connection& conn);
-
-// The question put to a user whose save withdraws the approvals.
-QString WithdrawalQuestion(const ApprovalAtStake& stake);
+using core::WithdrawalQuestion;
+using core::WithdrawApproval;
+using core::WithdrawCompleteReportApproval;
 
 }  // namespace results

@@ -19,10 +19,13 @@ class zvDate;
 namespace ui {
 class Grid;
 }
+namespace core {
+struct ApprovalAtStake;
+}
 
 namespace results {
 
-struct ApprovalAtStake;
+using core::ApprovalAtStake;
 
 // "Perform Tests": the booked tests of one lab number as entry fields, a page of
 // at most 15 rows at a time (a test-head caption row counts as one), saved page

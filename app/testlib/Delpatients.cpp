@@ -95,14 +95,29 @@ bool Delpatients::Command1_Click() {
                            QStringLiteral(" FROM ALL THESE PATIENTS"),
                        ui::YesNo + ui::DefaultButton2) != ui::Yes)
             return false;
-        const double withResults = BookedRowsWithResults(tcode);
-        if (withResults > 0 &&
-            ui::msgBox(QStringLiteral("%1 of these tests have results entered or printed, which "
-                                      "will be lost. Delete them all the same?")
-                           .arg(PlainNumber(withResults)),
-                       ui::YesNo + ui::Exclamation + ui::DefaultButton2) != ui::Yes)
-            return false;
-        RemoveTestFromBookings(tcode);
+        // Asked again when a report was approved after the question: its approval is
+        // not withdrawn unasked.
+        for (;;) {
+            const double withResults = BookedRowsWithResults(tcode);
+            const QStringList approved = ApprovedBookingsOfTest(tcode);
+            QStringList lost;
+            if (withResults > 0)
+                lost << QStringLiteral(
+                            "%1 of these tests have results entered or printed, which will be "
+                            "lost.")
+                            .arg(PlainNumber(withResults));
+            if (!approved.isEmpty())
+                lost << QStringLiteral(
+                            "%1 of these bookings have an approved report: their approval is "
+                            "withdrawn, and they must be approved again.")
+                            .arg(approved.size());
+            if (!lost.isEmpty() &&
+                ui::msgBox(
+                    lost.join(QLatin1Char(' ')) + QStringLiteral(" Delete them all the same?"),
+                    ui::YesNo + ui::Exclamation + ui::DefaultButton2) != ui::Yes)
+                return false;
+            if (RemoveTestFromBookings(tcode, approved)) break;
+        }
     } catch (const base::Error& e) {
         ReportError(e, QStringLiteral("Delpatients"));
         return false;

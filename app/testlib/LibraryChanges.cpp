@@ -1,12 +1,16 @@
 #include "LibraryChanges.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "LibraryScreens.h"
 #include "TestLibRecords.h"
 #include "Transaction.h"
 #include "app/core/AppState.h"
+#include "app/core/ApprovalWithdrawal.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/TextUtilities.h"
 
 namespace testlib {
@@ -113,12 +117,101 @@ double BookedRowsWithResults(const QString& tcode, db::Connection* conn) {
                  {tcode});
 }
 
-void RemoveTestFromBookings(const QString& tcode, db::Connection* conn) {
+namespace {
+
+QStringList bookingsOfTest(const QString& tcode, db::Connection& c) {
+    QStringList labnos;
+    for (db::Recordset rs =
+             c.query(QStringLiteral("select distinct labno from labtest where tcode = ?"), {tcode});
+         !rs.eof(); rs.moveNext())
+        labnos << core::ToStr(rs.value(0));
+    return labnos;
+}
+
+// What taking the test out changes of a booking's page: that test's parts.
+core::PageChange testTakenOut(const QString& tcode, db::Connection& c) {
+    db::Recordset rs = c.query(QStringLiteral("select lcode from testlib where code = ?"), {tcode});
+    core::PageChange change;
+    change.tests.insert(core::TrimUpper(tcode),
+                        rs.eof() ? QString() : core::TrimUpper(core::ToStr(rs.value(0))));
+    return change;
+}
+
+bool listedIn(const QStringList& labnos, const QString& labno) {
+    for (const QString& l : labnos)
+        if (core::TrimUpper(l) == core::TrimUpper(labno)) return true;
+    return false;
+}
+
+}  // namespace
+
+QStringList ApprovedBookingsOfTest(const QString& tcode, db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
-    Transaction t(c);
-    c.execute(QStringLiteral("delete from labtestcult where tcode = ?"), {tcode});
-    c.execute(QStringLiteral("delete from labtest where tcode = ?"), {tcode});
-    t.commit();
+    const core::PageChange change = testTakenOut(tcode, c);
+    QHash<QString, QString> approver;
+    QHash<QString, QSet<QString>> heads;
+    const QString ofTest =
+        QStringLiteral(" and labno in (select labno from labtest where tcode = ?)");
+    for (db::Recordset rs = c.query(QStringLiteral("select labno, ApprovalUser from "
+                                                   "Lab_Approval_Selection_Details where "
+                                                   "Status = 'Y'") +
+                                        ofTest,
+                                    {tcode});
+         !rs.eof(); rs.moveNext())
+        if (!approver.contains(core::TrimUpper(core::ToStr(rs.value(0)))))
+            approver.insert(core::TrimUpper(core::ToStr(rs.value(0))),
+                            core::ToStr(rs.value(1)).trimmed());
+    for (db::Recordset rs = c.query(QStringLiteral("select labno, TestLibcode from "
+                                                   "Lab_Approval_Request where Status = 'Y' and "
+                                                   "AppReqd = 1") +
+                                        ofTest,
+                                    {tcode});
+         !rs.eof(); rs.moveNext())
+        heads[core::TrimUpper(core::ToStr(rs.value(0)))].insert(
+            core::TrimUpper(core::ToStr(rs.value(1))));
+    QStringList approved;
+    for (const QString& labno : bookingsOfTest(tcode, c))
+        if (!core::WhatTheChangeWithdraws(change, approver.value(core::TrimUpper(labno)),
+                                          heads.value(core::TrimUpper(labno)), c)
+                 .empty())
+            approved << labno;
+    approved.sort();
+    return approved;
+}
+
+bool RemoveTestFromBookings(const QString& tcode, const QStringList& agreedApproved,
+                            db::Connection* conn) {
+    db::Connection& c = core::ConnOr(conn);
+    return core::SaveAgainOnConflict(c, QStringLiteral("RemoveTestFromBookings"), [&] {
+        const QStringList listed = bookingsOfTest(tcode, c);
+        core::BookingDoor door(c);
+        Transaction t(c);
+        std::vector<core::BookingState> states = door.enter(listed);
+        // A booking given the test before the door was entered: every booking's
+        // writer waits at the save lock now, so none comes after this look.
+        QStringList since;
+        for (const QString& labno : bookingsOfTest(tcode, c))
+            if (!listedIn(listed, labno)) since << labno;
+        if (!since.isEmpty()) {
+            const std::vector<core::BookingState> more = door.enter(since);
+            states.insert(states.end(), more.begin(), more.end());
+        }
+        const core::PageChange change = testTakenOut(tcode, c);
+        std::vector<std::pair<QString, core::ApprovalAtStake>> withdrawn;
+        for (const core::BookingState& s : states) {
+            core::ApprovalAtStake stake =
+                core::WhatTheChangeWithdraws(change, s.approver(), s.approvedHeads, c);
+            if (stake.empty()) continue;
+            // Approved since the user was told: asked again, nothing taken out.
+            if (!listedIn(agreedApproved, s.labno)) return false;
+            withdrawn.emplace_back(s.labno, std::move(stake));
+        }
+        c.execute(QStringLiteral("delete from labtestcult where tcode = ?"), {tcode});
+        c.execute(QStringLiteral("delete from labtest where tcode = ?"), {tcode});
+        for (const auto& [labno, stake] : withdrawn) core::WithdrawApproval(labno, stake, c);
+        t.commit();
+        return true;
+    });
 }
 
 void DeleteMember(const QString& composite, const QString& member, db::Connection* conn) {

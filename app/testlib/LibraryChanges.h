@@ -33,9 +33,19 @@ void RenumberMembers(const QString& composite, const QStringList& membersInOrder
 
 // Booked rows of the test that carry a result: performed or printed.
 double BookedRowsWithResults(const QString& tcode, db::Connection* conn = nullptr);
-// Takes the test out of every booking: its booked rows and their culture results.
-// The bookings keep their amounts.
-void RemoveTestFromBookings(const QString& tcode, db::Connection* conn = nullptr);
+// The bookings holding the test whose approved report would lose it (the complete
+// report's approval, or the approval of the test's head), by lab number, as
+// stored now: what the user is told before the test is taken out.
+QStringList ApprovedBookingsOfTest(const QString& tcode, db::Connection* conn = nullptr);
+// Takes the test out of every booking: its booked rows and their culture results,
+// in one transaction through the booking door (the save lock, then the bookings).
+// The bookings keep their amounts. An approved report that loses the test has its
+// approval withdrawn (core::WhatTheChangeWithdraws), as any change of its page
+// does; `agreedApproved` are the lab numbers the user was told of: a report
+// approved since is not withdrawn unasked, and then nothing is taken out and false
+// returned (ask again).
+bool RemoveTestFromBookings(const QString& tcode, const QStringList& agreedApproved,
+                            db::Connection* conn = nullptr);
 
 void DeleteMember(const QString& composite, const QString& member, db::Connection* conn = nullptr);
 // Deletes a composite of the kind (its flag column "ispf", "ispkg" or "isgrp"

@@ -6,6 +6,7 @@
 #include "ReportsFixture.h"
 #include "app/booking/BookingServices.h"
 #include "app/booking/LabCancellation.h"
+#include "app/booking/LabDeletion.h"
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/labreport/LabReportServices.h"
@@ -237,6 +238,44 @@ TEST_P(Delivery, SaveLeavesAMarkSetMeanwhileAtAnotherWorkstation) {
     EXPECT_EQ(stored("isMarkcomplete", a), "1");
     EXPECT_EQ(stored("isMarkcomplete", b), "1");
     EXPECT_EQ(sent, QStringList{"2:" + a});
+}
+
+// The list was loaded; meanwhile another desk cancels one booking marked here, one
+// marked before whose message has not gone yet, and deletes a third: none of them
+// is marked or told its report is ready, and Save says so instead of "Saved
+// Successfully".
+TEST_P(Delivery, BookingsCancelledOrDeletedSinceTheListWasLoadedAreNotMarkedNorMessaged) {
+    const QString a = bookTests({"GLU"}, at(5, 9));
+    const QString b = bookTests({"GLU"}, at(5, 10));
+    const QString c = bookTests({"GLU"}, at(5, 11));
+    const QString d = bookTests({"GLU"}, at(5, 12));
+    for (const QString& l : {a, b, c, d}) perform(l, {"GLU"});
+    lab.conn->execute("update labm set isMarkcomplete = 1 where labno = ?", {d});
+    auto* s = screen();
+    for (const QString& l : {a, b, c}) doubleClick(s, rowOf(s, l), 4);
+    const db::ConnectionPtr other = lab.openDesk();
+    ASSERT_TRUE(booking::CancelLabBooking(b, "duplicate", other.get()));
+    ASSERT_TRUE(booking::CancelLabBooking(d, "duplicate", other.get()));
+    ASSERT_TRUE(booking::DeleteLabNo(c, other.get()));
+    sent.clear();
+    prompts.expectMessage(
+        "Lab no " + b +
+        " is cancelled: it is not marked complete, and its patient is not sent the report ready "
+        "message.\nLab no " +
+        d + " is cancelled: its patient is not sent the report ready message.\nLab no " + c +
+        " no longer exists: it was deleted at another desk, and nothing of it was stored.\nThe "
+        "marks of the other bookings are saved.");
+    s->cmdsave->click();
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(sent, QStringList{"2:" + a});
+    EXPECT_EQ(stored("isMarkcomplete", a), "1");
+    EXPECT_EQ(stored("isMarkcomplete", b), "");
+    EXPECT_EQ(stored("isSendWAmsg", d), "");
+    EXPECT_EQ(lab.text("select count(*) from labm where labno = ?", {c}), "0");
+    // The grid shows the marks as stored.
+    EXPECT_EQ(s->fg1->textMatrix(rowOf(s, b), 4), "N");
+    EXPECT_EQ(rowColour(s, rowOf(s, b)), kYellow);
+    EXPECT_EQ(s->fg1->textMatrix(rowOf(s, a), 4), "Y");
 }
 
 TEST_P(Delivery, AFailingStatementIsShownUndoesTheMarksAndSendsNothing) {
