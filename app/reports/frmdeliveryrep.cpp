@@ -143,6 +143,7 @@ void frmdeliveryrep::loadData() {
     loadBlankFg();
     stored_.clear();
     sent_.clear();
+    cancelledAtLoad_.clear();
     labNos_.clear();
     marks_.clear();
     const ReportPeriod p = DayPeriod(zvfromdate->value(), zvtodate->value());
@@ -158,7 +159,7 @@ void frmdeliveryrep::loadData() {
                   QStringLiteral(" where LT.labno = L.labno and ") +
                   booking::HoldsResultCondition(QStringLiteral("LT"), QStringLiteral("TL")) +
                   QStringLiteral(
-                      ") as noofDoneTests, L.isMarkcomplete, L.isSendWAmsg from "
+                      ") as noofDoneTests, L.isMarkcomplete, L.isSendWAmsg, L.CancelLab from "
                       "labm L left outer join patient P on L.pcode = P.code where 1 = 1") +
                   p.condition(QStringLiteral("L.tdate"));
     if (optmarkComplete->isChecked())
@@ -170,7 +171,7 @@ void frmdeliveryrep::loadData() {
     struct Row {
         QString labno, name;
         qint64 tests, done;
-        bool complete, sent;
+        bool complete, sent, cancelled;
     };
     std::vector<Row> rows;
     for (; !rs.eof(); rs.moveNext())
@@ -179,7 +180,8 @@ void frmdeliveryrep::loadData() {
                         qint64(core::ToDbl(rs.value(QStringLiteral("nooftests")))),
                         qint64(core::ToDbl(rs.value(QStringLiteral("noofDoneTests")))),
                         core::ToDbl(rs.value(QStringLiteral("isMarkcomplete"))) == 1,
-                        core::ToDbl(rs.value(QStringLiteral("isSendWAmsg"))) == 1});
+                        core::ToDbl(rs.value(QStringLiteral("isSendWAmsg"))) == 1,
+                        core::ToDbl(rs.value(QStringLiteral("CancelLab"))) == 1});
     rs.close();
     std::sort(rows.begin(), rows.end(),
               [](const Row& a, const Row& b) { return a.labno < b.labno; });
@@ -196,6 +198,7 @@ void frmdeliveryrep::loadData() {
         marks_.push_back(row.complete);
         stored_.push_back(row.complete);
         sent_.push_back(row.sent);
+        cancelledAtLoad_.push_back(row.cancelled);
         setMark(r, row.complete);
         ++r;
     }
@@ -284,6 +287,10 @@ void frmdeliveryrep::cmdsave_Click() {
     // desk deleted or cancelled since the list was loaded is neither marked nor told
     // its report is ready.
     QStringList gone, cancelled, unsent;
+    const auto cancelledWhenLoaded = [&](const QString& labno) {
+        const int row = rowOf.value(labno);
+        return row >= 1 && bool(cancelledAtLoad_[size_t(row - 1)]);
+    };
     const auto written = [&](const QString& labno) {
         return !gone.contains(labno) && !cancelled.contains(labno);
     };
@@ -299,7 +306,7 @@ void frmdeliveryrep::cmdsave_Click() {
                      door.enter(entered, {{QStringLiteral("isSendWAmsg"), 'n'}})) {
                     if (!s.exists())
                         gone << s.labno;
-                    else if (s.cancelled)
+                    else if (s.cancelled && !cancelledWhenLoaded(s.labno))
                         cancelled << s.labno;
                     // Those already sent had their message, from another workstation too.
                     else if (marked.contains(s.labno) && core::ToDbl(s.values[0]) != 1)

@@ -55,6 +55,10 @@ private:
     // Whether the booking's report-delivered message went out, as far as this
     // screen knows.
     std::vector<char> sent_;
+    // Whether the booking was cancelled when the list was loaded: the list shows the
+    // cancelled bookings of the period too, and one cancelled then is marked as the
+    // user sees it; only one cancelled since is held back.
+    std::vector<char> cancelledAtLoad_;
 };
 
 }  // namespace reports

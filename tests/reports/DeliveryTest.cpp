@@ -278,6 +278,20 @@ TEST_P(Delivery, BookingsCancelledOrDeletedSinceTheListWasLoadedAreNotMarkedNorM
     EXPECT_EQ(s->fg1->textMatrix(rowOf(s, a), 4), "Y");
 }
 
+TEST_P(Delivery, ABookingCancelledBeforeTheListWasLoadedIsMarkedAsShown) {
+    const QString a = bookTests({"GLU"}, at(5, 9));
+    perform(a, {"GLU"});
+    ASSERT_TRUE(booking::CancelLabBooking(a, "duplicate", lab.conn.get()));
+    auto* s = screen();
+    doubleClick(s, rowOf(s, a), 4);
+    sent.clear();
+    prompts.expectMessage("Saved Successfully");
+    s->cmdsave->click();
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(stored("isMarkcomplete", a), "1");
+    EXPECT_EQ(sent, QStringList{"2:" + a});
+}
+
 TEST_P(Delivery, AFailingStatementIsShownUndoesTheMarksAndSendsNothing) {
     const QString a = bookTests({"GLU"}, at(5, 9));
     const QString b = bookTests({"GLU"}, at(5, 10));
