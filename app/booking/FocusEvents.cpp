@@ -58,6 +58,10 @@ bool FocusEvents::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+            // A click whose press left a field its check refused is the check's to
+            // hold back: settled here first, the focus would be back before the check's
+            // own look at the click, and the click would press its button after all.
+            if (ui::FieldValidator::returning()) break;
             flush();
             break;
         default:
