@@ -7,6 +7,7 @@
 
 #include "Logs.h"
 #include "QueryError.h"
+#include "platform/db/Backend.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompter.h"
 
@@ -181,14 +182,18 @@ void BeforeNextTry(db::Connection& conn, int tried) {
     // A save that let its error through without ending its levels: they belong to
     // the transaction that is gone.
     while (conn.transactionEnded()) conn.rollback();
-    // On a server the next try asks for the save lock at once and waits its turn in
-    // the lock's queue, behind the saves that asked before it and ahead of those that
-    // ask later; a pause first would hand its turn to every desk that starts a save
-    // meanwhile, and at machine rates a desk that saves again at once took the lock
-    // from the others every time. A node's reads wait for what the cluster committed
-    // before them (wsrep_sync_wait), so the try sees the save it lost to.
-    if (conn.dialect() == db::Dialect::MySql) return;
-    // The local file's writers wait for it apart (its busy wait keeps no queue):
+    // On one server the next try asks for the save lock at once and waits its turn
+    // in the lock's queue, behind the saves that asked before it and ahead of those
+    // that ask later; a pause first would hand its turn to every desk that starts a
+    // save meanwhile, and at machine rates a desk that saves again at once took the
+    // lock from the others every time. A node of a cluster has no such queue for
+    // saves on the other nodes: two saves there meet at their commits, and ended at
+    // once they met again at once until their tries were spent, so they keep apart.
+    if (conn.dialect() == db::Dialect::MySql) {
+        const std::optional<db::ServerSession> session = conn.serverSession();
+        if (!session || session->node.isEmpty()) return;
+    }
+    // The local file's writers (its busy wait keeps no queue) and a cluster's nodes:
     // two that met are apart the next time, each waiting a while of its own.
     const int upTo = 40 * tried;
     QThread::msleep(10 + QRandomGenerator::global()->bounded(upTo));

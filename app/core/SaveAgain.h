@@ -42,9 +42,9 @@ bool EndedByConflict(db::Connection& conn, std::uint64_t begun);
 // statement, and the try's rollback the rest.
 bool EndedByWait(db::Connection& conn, std::uint64_t begun);
 // Before the next try: the levels of the ended transaction that the save left
-// are ended; on a server the try then goes at once (it waits its turn in the save
-// lock's queue), on the local file after a short random pause, longer after each
-// try.
+// are ended; on one server the try then goes at once (it waits its turn in the
+// save lock's queue), on the local file and on a cluster's node after a short
+// random pause, longer after each try.
 void BeforeNextTry(db::Connection& conn, int tried);
 // Inside the same catch, after the last try: the conflict goes to the error log
 // under `what`, and the refusal the user is shown in its place.
@@ -58,8 +58,9 @@ base::Error WaitRefusal(const QString& what);
 // workstation's (a deadlock, a cluster's certification of two saves at once): on
 // such an end the whole save runs again from its start, its transaction begun
 // anew, so that it draws its numbers and reads what it checks again, up to
-// kSaveTries times (on the local file with a short random pause in between; on a
-// server each try waits its turn for the save lock), and is only then refused
+// kSaveTries times (on the local file and a cluster's node with a short random
+// pause in between; on one server each try waits its turn for the save lock), and
+// is only then refused
 // with kSaveConflict, in words that say nothing was saved and saving again is safe.
 // A try that waited for another session until the session's bound
 // (db::lockWaitSeconds) is refused at once with kSaveConflict in such words
