@@ -189,13 +189,18 @@ void BeforeNextTry(db::Connection& conn, int tried) {
     // lock from the others every time. A node of a cluster has no such queue for
     // saves on the other nodes: two saves there meet at their commits, and ended at
     // once they met again at once until their tries were spent, so they keep apart.
+    bool node = false;
     if (conn.dialect() == db::Dialect::MySql) {
         const std::optional<db::ServerSession> session = conn.serverSession();
         if (!session || session->node.isEmpty()) return;
+        node = true;
     }
     // The local file's writers (its busy wait keeps no queue) and a cluster's nodes:
-    // two that met are apart the next time, each waiting a while of its own.
-    const int upTo = 40 * tried;
+    // two that met are apart the next time, each waiting a while of its own. A
+    // node's saves meet at a commit that crosses the network, slower still on a busy
+    // machine, so their waits spread further with each try (up to 1.6 s before the
+    // last) than two writers of one file need.
+    const int upTo = node ? 100 * tried * tried : 40 * tried;
     QThread::msleep(10 + QRandomGenerator::global()->bounded(upTo));
 }
 
