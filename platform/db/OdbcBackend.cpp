@@ -368,7 +368,12 @@ WaitProbe OdbcBackend::waitProbe() const {
                 // Without the right to read it: the state alone tells.
                 if (answeredNothing(e)) kept->link.reset();
             }
-            if (cluster && says({"wsrep", "certif", "commit", "replicat", "flow control"}))
+            // A read on a node waits first for the node to have applied what the
+            // cluster committed before it (wsrep_sync_wait), and the server lists it
+            // as "starting" meanwhile: a statement that has not got past its start
+            // after a look's while waits for the other nodes, as a commit does.
+            if (cluster && (state == QLatin1String("starting") ||
+                            says({"wsrep", "certif", "commit", "replicat", "flow control"})))
                 return WaitFor::Cluster;
             return WaitFor::Server;
         } catch (const DbError& e) {

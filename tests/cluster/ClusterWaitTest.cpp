@@ -89,6 +89,31 @@ TEST_P(ClusterWaits, ASaveCaughtByAHungNodeShowsTheWaitAndEndsInPlainWords) {
     EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join("\n").toStdString();
 }
 
+// A read on node 1 waits for the cluster to say that node 1 has what was committed
+// before it, and node 3 hangs: the window names the cluster's wait, as for a commit,
+// and the read ends once the cluster goes on without node 3.
+TEST_P(ClusterWaits, AReadCaughtByAHungNodeShowsTheClustersWait) {
+    core::ShowDatabaseWaits(*lab.conn);
+    BookingEntry first = entry({"CBC"});
+    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+    QString why;
+    ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
+
+    ASSERT_TRUE(cluster.freeze(3));
+    // The first reads after the stop may still pass: the cluster has what it needs
+    // of node 3 for a moment. Read until one waits (the window shows), or node 3 is out.
+    QElapsedTimer since;
+    since.start();
+    qint64 count = 0;
+    while (shown.isEmpty() && since.elapsed() < 30000)
+        count = lab.conn->query("select count(*) from labm", {}).cell(0, 0).toInteger();
+    EXPECT_TRUE(cluster.freeze(3, false));
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(shown.contains("Waiting for the other servers of the database cluster: one of "
+                               "them does not answer."))
+        << shownText().toStdString();
+}
+
 // The workstation's own node stops answering (SIGSTOP: it keeps the connection and
 // answers nothing) in the middle of a save, the other nodes alive: the window says
 // that the server answers nothing and when the connection is given up, the save ends
