@@ -28,13 +28,9 @@
 // workstation is a process of this bench of its own (the program keeps one shared
 // connection), started once for its database and told each round's share on its
 // input. CORV_BENCH_SIZES replaces the size.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSet>
-#include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
@@ -45,6 +41,7 @@
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
+#include "DeskProcesses.h"
 #include "QuietPrompter.h"
 #include "app/booking/BookingSave.h"
 #include "app/core/Conversions.h"
@@ -63,71 +60,43 @@ QStringList clusterSockets() {
     return qEnvironmentVariable("CORV_CLUSTER_SOCKETS").split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-// A refusal is what the round counts, not a failure of the bench: on a cluster a
-// save may lose its conflicts every time it is run again.
-class CountingHost : public booking::BookingSaveHost {
-public:
-    void showErrorDetails(const QString& description) override {
-        std::fprintf(stderr, "refused: %s\n", qPrintable(description.left(300)));
-    }
-};
-
 // One workstation: saves as many bookings as each line of its input asks ("t" and
 // a number of milliseconds: as many as it can in that time), and answers each line
 // with "saves run-again refused".
-int runDeskSaves();
-
-int runDesk() {
-    try {
-        return runDeskSaves();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ERROR OCCURRED: a workstation stopped: %s\n", e.what());
-        return 1;
+class SavingDesk {
+public:
+    explicit SavingDesk(db::Connection& conn) {
+        // Each try of a save's transaction begins with the read that takes the save lock.
+        conn.setStatementObserver([this](const QString& sql, const db::Params&) {
+            const QString head = sql.trimmed().left(7).toLower();
+            if ((head.startsWith(QLatin1String("select")) ||
+                 head.startsWith(QLatin1String("(select"))) &&
+                sql.contains(QLatin1String("corvantis_savelock"), Qt::CaseInsensitive))
+                ++tries_;
+        });
     }
-}
-
-int runDeskSaves() {
-    benchsupport::QuietPrompter prompter;
-    auto conn = std::make_shared<db::Connection>();
-    conn->openOdbc(qEnvironmentVariable("CORV_BENCH_DESK"), db::Dialect::MySql);
-    const int desk = qEnvironmentVariableIntValue("CORV_BENCH_DESK_ID");
-    core::app().sharedConnection = conn;
-    core::app().databaseType = QStringLiteral("MYSQL");
-    core::app().currentUserName = QStringLiteral("desk%1").arg(desk);
-    core::app().currentUserRole = QStringLiteral("MANAGER");
-    core::LoadSettings();
-    // Each try of a save's transaction begins with the read that takes the save lock.
-    int tries = 0;
-    conn->setStatementObserver([&](const QString& sql, const db::Params&) {
-        const QString head = sql.trimmed().left(7).toLower();
-        if ((head.startsWith(QLatin1String("select")) ||
-             head.startsWith(QLatin1String("(select"))) &&
-            sql.contains(QLatin1String("corvantis_savelock"), Qt::CaseInsensitive))
-            ++tries;
-    });
-    CountingHost host;
-    QTextStream in(stdin);
-    int n = 0;
-    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+    QByteArray answer(const QString& line) {
         const bool timed = line.startsWith(QLatin1Char('t'));
         const int asked = timed ? line.mid(1).toInt() : line.toInt();
-        if (asked <= 0) break;
         QElapsedTimer clock;
         clock.start();
         int again = 0, refused = 0, saves = 0;
         for (; timed ? clock.elapsed() < asked : saves < asked; ++saves) {
             booking::BookingEntry e = benchsupport::NewCounterBooking(
-                QStringLiteral("Desk %1 patient %2").arg(desk).arg(++n), kTests);
-            tries = 0;
-            booking::SaveBtn(e, host);
-            if (tries > 1) ++again;
+                QStringLiteral("Desk %1 patient %2").arg(benchsupport::DeskNumber()).arg(++n_),
+                kTests);
+            tries_ = 0;
+            booking::SaveBtn(e, host_);
+            if (tries_ > 1) ++again;
             if (!e.entrySaved) ++refused;
         }
-        std::printf("%d %d %d\n", saves, again, refused);
-        std::fflush(stdout);
+        return QStringLiteral("%1 %2 %3").arg(saves).arg(again).arg(refused).toLatin1();
     }
-    return 0;
-}
+
+private:
+    benchsupport::CountingHost host_;
+    int tries_ = 0, n_ = 0;
+};
 
 // A status value of the server on the socket.
 QString serverStatus(const QString& socket, const QString& variable) {
@@ -156,7 +125,7 @@ void waitUntilApplied(const QStringList& nodes) {
 // A history and its six workstations, made once for the place and size.
 struct Place {
     std::unique_ptr<benchsupport::BulkBookings> db;
-    std::vector<std::unique_ptr<QProcess>> desks;
+    benchsupport::DeskProcesses desks;
     QString missing;  // why there is none
 };
 
@@ -167,11 +136,7 @@ std::map<std::pair<bool, int>, Place>& places() {
 
 // The workstations end at the end of their input; then their databases go.
 void closePlaces() {
-    for (auto& [key, p] : places())
-        for (auto& desk : p.desks) desk->closeWriteChannel();
-    for (auto& [key, p] : places())
-        for (auto& desk : p.desks)
-            if (!desk->waitForFinished(60000)) desk->kill();
+    for (auto& [key, p] : places()) p.desks.close();
     places().clear();
 }
 
@@ -204,16 +169,8 @@ Place& place(bool cluster, int size) {
     for (int desk = 1; desk <= kDesks; ++desk) {
         const QString socket = cluster ? nodes.at((desk - 1) % nodes.size())
                                        : qEnvironmentVariable("CORV_MARIADB_SOCKET");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CORV_BENCH_DESK"),
-                   QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;DATABASE=%3;")
-                       .arg(driver, socket, p.db->name()));
-        env.insert(QStringLiteral("CORV_BENCH_DESK_ID"), QString::number(desk));
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(env);
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QCoreApplication::applicationFilePath(), {});
-        p.desks.push_back(std::move(process));
+        p.desks.addOnServer(QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;DATABASE=%3;")
+                                .arg(driver, socket, p.db->name()));
     }
     return p;
 }
@@ -246,22 +203,17 @@ void round(benchmark::State& state, bool cluster, int size) {
         return;
     }
     long saves = 0, again = 0, refused = 0;
-    const QByteArray ask = QByteArray::number(savesEachRound()) + '\n';
+    const QByteArray ask = QByteArray::number(savesEachRound());
     const long conflictsBefore = serverConflicts(cluster);
     for (auto _ : state) {
-        // Each line sent before any answer is awaited: a process's input goes out
-        // only while that process is waited on.
-        for (auto& desk : p.desks) {
-            desk->write(ask);
-            desk->waitForBytesWritten(10000);
+        p.desks.tell(kDesks, ask);
+        std::vector<QByteArray> answers;
+        if (!p.desks.answers(kDesks, answers)) {
+            state.SkipWithError("a workstation did not answer");
+            return;
         }
-        for (auto& desk : p.desks) {
-            while (!desk->canReadLine())
-                if (!desk->waitForReadyRead(300000)) {
-                    state.SkipWithError("a workstation did not answer");
-                    return;
-                }
-            const QList<QByteArray> told = desk->readLine().trimmed().split(' ');
+        for (const QByteArray& answer : answers) {
+            const QList<QByteArray> told = answer.split(' ');
             saves += told.value(0).toLong();
             again += told.value(1).toLong();
             refused += told.value(2).toLong();
@@ -282,23 +234,19 @@ void rush(benchmark::State& state, bool cluster, int size, size_t desks) {
         return;
     }
     const int milliseconds = benchsupport::quick() ? 300 : 3000;
-    const QByteArray ask = "t" + QByteArray::number(milliseconds) + '\n';
+    const QByteArray ask = "t" + QByteArray::number(milliseconds);
     long saves = 0, refused = 0;
     double fewestShare = 1;
     for (auto _ : state) {
-        for (size_t d = 0; d < desks; ++d) {
-            p.desks[d]->write(ask);
-            p.desks[d]->waitForBytesWritten(10000);
+        p.desks.tell(desks, ask);
+        std::vector<QByteArray> answers;
+        if (!p.desks.answers(desks, answers)) {
+            state.SkipWithError("a workstation did not answer");
+            return;
         }
         long fewest = -1, most = 0;
-        for (size_t d = 0; d < desks; ++d) {
-            QProcess* desk = p.desks[d].get();
-            while (!desk->canReadLine())
-                if (!desk->waitForReadyRead(300000)) {
-                    state.SkipWithError("a workstation did not answer");
-                    return;
-                }
-            const QList<QByteArray> told = desk->readLine().trimmed().split(' ');
+        for (const QByteArray& answer : answers) {
+            const QList<QByteArray> told = answer.split(' ');
             const long stored = told.value(0).toLong() - told.value(2).toLong();
             saves += stored;
             refused += told.value(2).toLong();
@@ -316,12 +264,7 @@ void rush(benchmark::State& state, bool cluster, int size, size_t desks) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsSet("CORV_BENCH_DESK")) {
-        // A save's failure may open the error details window, as in the program.
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        QApplication app(argc, argv);
-        return runDesk();
-    }
+    if (benchsupport::IsDesk()) return benchsupport::RunDesk<SavingDesk>(argc, argv);
     QCoreApplication app(argc, argv);
     benchsupport::QuietPrompter prompter;
     benchsupport::steadyByDefault(argc, argv);

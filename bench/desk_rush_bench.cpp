@@ -1,0 +1,375 @@
+// Eight workstations doing a laboratory's mixed work at machine rates beside one
+// workstation alone doing the same, on a history of 300,000 bookings, on one
+// MariaDB server and on the local file. Each desk repeats, as fast as it can:
+//   - a new booking of five tests (its numbers drawn by the counters), 300 of its
+//     500 paid at booking (the booking screen's save);
+//   - its results entered in three saves (tests 1 and 2, 3 and 4, then 5) on the
+//     page result entry opened for it (result entry's save): the departments of
+//     a booking finish their tests at different times, so a booking's results come
+//     in a few saves, not one;
+//   - on every second booking the balance paid later, at the receipt number the
+//     payment screen proposes (the balance payments' save): about half the
+//     patients pay in part at booking and the rest when they collect the report.
+// So 4.5 saves a booking: one booking, three of results, half a payment; the
+// booking and the payment draw numbers shared by every desk, the result saves
+// write one booking's own rows.
+// One round is the first desk alone for three seconds, then all eight for three
+// seconds, so that both meet the same load of the machine. Counters, per kind of
+// save (booking, result, payment) and all together ("saves"), _1 of the one desk
+// and _8 of the eight: the stored saves a second of all desks together, the ratio
+// eight over one, the longest any one save took and the 95th percentile, and the
+// saves refused (a refusal is counted, not a failure of the bench; its message
+// goes to the error stream). Printed after the runs, with the aim on the server:
+// eight desks at least three times one, no save over a second. On the local file a
+// write keeps out every other writer, so eight cannot store more than one there:
+// its figures are shown beside, without an aim.
+//
+// Measured (300,000 bookings, three rounds, the machine at a load of about ... from
+// other builds): see the figures below.
+//
+// The server is the tests' own (CORV_MARIADB_SOCKET, CORV_MARIADB_DRIVER; without
+// them its run is left out); the local file is one in a temporary folder, which
+// every desk opens by its path, as the program does. Each desk is a process of
+// this bench (DeskProcesses.h). CORV_BENCH_SIZES replaces the size.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "BulkBookings.h"
+#include "DeskProcesses.h"
+#include "QuietPrompter.h"
+#include "app/accounts/BalancePayment.h"
+#include "app/accounts/PaymentEntry.h"
+#include "app/accounts/ReceiptNumbers.h"
+#include "app/booking/BookingSave.h"
+#include "app/results/LabNumberLoad.h"
+#include "app/results/ResultSave.h"
+
+namespace {
+
+constexpr size_t kDesks = 8;
+constexpr int kTests = 5;
+// The results of a booking's five tests, saved as three pages of result entry.
+const std::vector<std::vector<int>> kResultSaves{{1, 2}, {3, 4}, {5}};
+constexpr int kPaidLaterEvery = 2;
+constexpr double kAimedRatio = 3, kLongestAimedMs = 1000;
+
+enum Kind { Booking, Result, Payment, kKinds };
+const char* const kKindNames[kKinds] = {"booking", "result", "payment"};
+
+int roundMilliseconds() {
+    return benchsupport::quick() ? 300 : 3000;
+}
+
+// What one desk answers for a round: per kind, the saves refused and how long each
+// save took (stored or refused), in microseconds: "refused:t,t,... refused:... ...".
+struct DeskRound {
+    std::array<long, kKinds> refused{};
+    std::array<std::vector<long>, kKinds> micros;
+
+    QByteArray text() const {
+        QByteArray out;
+        for (int k = 0; k < kKinds; ++k) {
+            if (k) out += ' ';
+            out += QByteArray::number(refused[size_t(k)]) + ':';
+            for (size_t i = 0; i < micros[size_t(k)].size(); ++i)
+                out += (i ? "," : "") + QByteArray::number(micros[size_t(k)][i]);
+        }
+        return out;
+    }
+    static DeskRound read(const QByteArray& line) {
+        DeskRound r;
+        const QList<QByteArray> kinds = line.split(' ');
+        for (int k = 0; k < kKinds && k < kinds.size(); ++k) {
+            const QList<QByteArray> parts = kinds[k].split(':');
+            r.refused[size_t(k)] = parts.value(0).toLong();
+            for (const QByteArray& t : parts.value(1).split(','))
+                if (!t.isEmpty()) r.micros[size_t(k)].push_back(t.toLong());
+        }
+        return r;
+    }
+};
+
+// One workstation: on each line "t" and a number of milliseconds, the mix of the
+// header for that time (a booking's work begun before the time is up is finished).
+class RushDesk {
+public:
+    explicit RushDesk(db::Connection&) {}
+
+    QByteArray answer(const QString& line) {
+        const int milliseconds = line.mid(1).toInt();
+        DeskRound round;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) oneBooking(round);
+        return round.text();
+    }
+
+private:
+    // Times one save; false when it was refused: `save` gave false or raised (its
+    // message, the first few of each kind, to the error stream).
+    template <class Save>
+    bool timed(DeskRound& round, Kind kind, Save&& save) {
+        QElapsedTimer clock;
+        clock.start();
+        bool stored = false;
+        try {
+            stored = save();
+        } catch (const base::Error& e) {
+            if (told_[kind]++ < 5)
+                std::fprintf(stderr, "refused: %s: %s\n", kKindNames[kind],
+                             qPrintable(e.description().left(300)));
+        }
+        round.micros[size_t(kind)].push_back(long(clock.nsecsElapsed() / 1000));
+        if (!stored) ++round.refused[size_t(kind)];
+        return stored;
+    }
+
+    void oneBooking(DeskRound& round) {
+        booking::BookingEntry e = benchsupport::NewCounterBooking(
+            QStringLiteral("Desk %1 patient %2").arg(benchsupport::DeskNumber()).arg(++n_), kTests);
+        e.tamtPAID = QStringLiteral("300");
+        e.balamt = QStringLiteral("200");
+        if (!timed(round, Booking, [&] {
+                booking::SaveBtn(e, host_);
+                return e.entrySaved;
+            }))
+            return;
+        const QString labno = e.txtlabno;
+        // The page as result entry opens it for the lab number, and its saves as the
+        // user types each test's result.
+        results::LabNumberResults page = results::LoadLabNumberResults(labno, QString());
+        if (page.fields.size() < size_t(kTests))
+            throw base::Error(0, QStringLiteral("result entry shows %1 tests of the booking")
+                                     .arg(page.fields.size()));
+        for (const std::vector<int>& numbers : kResultSaves) {
+            for (int i : numbers) {
+                auto& f = page.fields[size_t(i - 1)];
+                f->tval = f->CURRVAL = QString::number(10 + n_ % 7 + i);
+                f->ISPERF = QStringLiteral("Y");
+            }
+            timed(round, Result, [&] {
+                return results::SaveLabResults(labno, page.fields, numbers, page.info,
+                                               page.shown) == results::SaveOutcome::Saved;
+            });
+        }
+        if (n_ % kPaidLaterEvery != 0) return;
+        // The payment screen: the booking and its balance loaded, the receipt number
+        // proposed, the balance paid.
+        const accounts::LabForPayment lab = accounts::LoadLabForPayment(labno);
+        accounts::BalancePayment p;
+        p.labNo = labno;
+        p.date = base::DateTime::today();
+        p.receiptNo = accounts::NextSeriesReceiptNo();
+        p.receiptProposed = true;
+        p.amount = lab.balance;
+        p.balanceShown = lab.balance;
+        p.patientCode = lab.patientCode;
+        timed(round, Payment, [&] {
+            core::Notices notices;
+            accounts::SaveBalancePayment(p, notices);
+            return true;
+        });
+    }
+
+    benchsupport::CountingHost host_;
+    int n_ = 0;
+    std::array<int, kKinds> told_{};
+};
+
+// A history and its eight desks, made once for the database and size.
+struct Place {
+    std::unique_ptr<benchsupport::BulkBookings> db;
+    benchsupport::DeskProcesses desks;
+};
+
+std::map<std::pair<bool, int>, Place>& places() {
+    static std::map<std::pair<bool, int>, Place> made;
+    return made;
+}
+
+// The desks end at the end of their input; then their databases go.
+void closePlaces() {
+    for (auto& [key, p] : places()) p.desks.close();
+    places().clear();
+}
+
+Place& place(bool server, int size) {
+    Place& p = places()[{server, size}];
+    if (p.db) return p;
+    p.db = std::make_unique<benchsupport::BulkBookings>(server);
+    if (!p.db->conn) return p;
+    p.db->fill(size);
+    // What result entry reads beside the bookings.
+    for (const core::TableDeclaration& t : core::PermanentTables())
+        if (QStringList{"TESTLINT", "Gridvals", "USERPERM"}.contains(t.name, Qt::CaseInsensitive))
+            core::EnsureTable(t.fields, t.name);
+    // Each test is its own only component.
+    for (int i = 1; i <= kTests; ++i)
+        p.db->conn->execute(
+            QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
+            {QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i)});
+    benchsupport::DrawFromCounters(*p.db->conn);
+    p.db->settle();
+    for (size_t desk = 1; desk <= kDesks; ++desk) {
+        if (server)
+            p.desks.addOnServer(QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;DATABASE=%3;")
+                                    .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"),
+                                         qEnvironmentVariable("CORV_MARIADB_SOCKET"),
+                                         p.db->name()));
+        else
+            p.desks.addOnFile(p.db->folder() + QStringLiteral("/Corvantis.mdb"));
+    }
+    return p;
+}
+
+// What the desks of all rounds of one run stored, and how long they took.
+struct Tally {
+    std::array<long, kKinds> refused{};
+    std::array<std::vector<long>, kKinds> micros;
+    double seconds = 0;
+
+    void add(const DeskRound& r) {
+        for (size_t k = 0; k < kKinds; ++k) {
+            refused[k] += r.refused[k];
+            micros[k].insert(micros[k].end(), r.micros[k].begin(), r.micros[k].end());
+        }
+    }
+    long stored(size_t k) const { return long(micros[k].size()) - refused[k]; }
+    double perSecond(size_t k) const { return seconds > 0 ? double(stored(k)) / seconds : 0; }
+    double allPerSecond() const {
+        double all = 0;
+        for (size_t k = 0; k < kKinds; ++k) all += perSecond(k);
+        return all;
+    }
+    // The longest save (share 1) or the one at a share of them, in milliseconds.
+    double atShare(size_t k, double share) const {
+        std::vector<long> sorted = micros[k];
+        if (sorted.empty()) return 0;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t at = size_t(std::ceil(share * double(sorted.size()))) - 1;
+        return double(sorted[std::min(at, sorted.size() - 1)]) / 1000.0;
+    }
+    double longest() const {
+        double most = 0;
+        for (size_t k = 0; k < kKinds; ++k) most = std::max(most, atShare(k, 1));
+        return most;
+    }
+    long allRefused() const {
+        long all = 0;
+        for (long r : refused) all += r;
+        return all;
+    }
+};
+
+// Every desk of `count` working for the round's time: what they stored, and the
+// time from the word to the last answer.
+bool runRound(Place& p, size_t count, Tally& tally) {
+    QElapsedTimer clock;
+    clock.start();
+    p.desks.tell(count, "t" + QByteArray::number(roundMilliseconds()));
+    std::vector<QByteArray> answers;
+    if (!p.desks.answers(count, answers)) return false;
+    tally.seconds += double(clock.nsecsElapsed()) / 1e9;
+    for (const QByteArray& a : answers) tally.add(DeskRound::read(a));
+    return true;
+}
+
+// The figures printed after the runs, by the run's name.
+std::map<std::string, std::pair<Tally, Tally>>& summaries() {
+    static std::map<std::string, std::pair<Tally, Tally>> made;
+    return made;
+}
+
+void rush(benchmark::State& state, const std::string& name, bool server, int size) {
+    Place& p = place(server, size);
+    if (!p.db->conn) {
+        state.SkipWithError("no MariaDB server");
+        return;
+    }
+    Tally one, eight;
+    for (auto _ : state)
+        if (!runRound(p, 1, one) || !runRound(p, kDesks, eight)) {
+            state.SkipWithError("a workstation did not answer");
+            return;
+        }
+    for (size_t k = 0; k <= kKinds; ++k) {
+        const bool all = k == kKinds;
+        const std::string name = all ? "saves" : kKindNames[k];
+        const double perOne = all ? one.allPerSecond() : one.perSecond(k);
+        const double perEight = all ? eight.allPerSecond() : eight.perSecond(k);
+        state.counters[name + "_per_s_1"] = perOne;
+        state.counters[name + "_per_s_8"] = perEight;
+        state.counters[name + "_ratio"] = perOne > 0 ? perEight / perOne : 0;
+        state.counters[name + "_refused_1"] = double(all ? one.allRefused() : one.refused[k]);
+        state.counters[name + "_refused_8"] = double(all ? eight.allRefused() : eight.refused[k]);
+        if (all) continue;
+        state.counters[name + "_max_ms_1"] = one.atShare(k, 1);
+        state.counters[name + "_p95_ms_1"] = one.atShare(k, 0.95);
+        state.counters[name + "_max_ms_8"] = eight.atShare(k, 1);
+        state.counters[name + "_p95_ms_8"] = eight.atShare(k, 0.95);
+    }
+    summaries()[name] = {one, eight};
+}
+
+// Per run: a line per kind with its figures, then the ratio and the longest save
+// against the aim (on the server).
+void printSummaries() {
+    for (const auto& [name, tallies] : summaries()) {
+        const auto& [one, eight] = tallies;
+        const bool server = name.find("_mariadb_") != std::string::npos;
+        std::printf(
+            "%s: saves a second one desk / eight desks (ratio), longest and p95 ms of "
+            "one / of eight, refused of one / of eight\n",
+            name.c_str());
+        for (size_t k = 0; k < kKinds; ++k)
+            std::printf("  %-8s %7.1f / %7.1f (%.2f)  %7.1f %7.1f / %7.1f %7.1f  %ld / %ld\n",
+                        kKindNames[k], one.perSecond(k), eight.perSecond(k),
+                        one.perSecond(k) > 0 ? eight.perSecond(k) / one.perSecond(k) : 0,
+                        one.atShare(k, 1), one.atShare(k, 0.95), eight.atShare(k, 1),
+                        eight.atShare(k, 0.95), one.refused[k], eight.refused[k]);
+        const double ratio = one.allPerSecond() > 0 ? eight.allPerSecond() / one.allPerSecond() : 0;
+        std::printf("  %-8s %7.1f / %7.1f (%.2f)%s; longest save of eight %.1f ms%s\n", "all",
+                    one.allPerSecond(), eight.allPerSecond(), ratio,
+                    server ? " (aim 3.00 at least)" : " (no aim: one writer at a time)",
+                    eight.longest(), server ? " (aim 1000 at most)" : "");
+        if (server && (ratio < kAimedRatio || eight.longest() > kLongestAimedMs))
+            std::printf("  short of the aim\n");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (benchsupport::IsDesk()) return benchsupport::RunDesk<RushDesk>(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchsupport::QuietPrompter prompter;
+    // Without a server named, only the local file's run is registered.
+    const bool serverNamed = !qEnvironmentVariable("CORV_MARIADB_SOCKET").isEmpty() &&
+                             !qEnvironmentVariable("CORV_MARIADB_DRIVER").isEmpty();
+    if (!serverNamed) std::printf("no MariaDB server named: only the local file is run\n");
+    for (int size : benchsupport::sizes({300000}))
+        for (bool server : {true, false}) {
+            if (server && !serverNamed) continue;
+            const std::string name =
+                "rush_" + std::string(server ? "mariadb_" : "local_") + std::to_string(size);
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [=](benchmark::State& s) { rush(s, name, server, size); })
+                ->Iterations(benchsupport::quick() ? 1 : 3)
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    const int rc = benchsupport::runWithRatios(argc, argv);
+    printSummaries();
+    closePlaces();
+    return rc;
+}
