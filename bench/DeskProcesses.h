@@ -12,9 +12,12 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "BulkBookings.h"
 #include "QuietPrompter.h"
 #include "app/booking/BookingSave.h"
 #include "app/core/AppState.h"
@@ -145,5 +148,34 @@ private:
 
     std::vector<std::unique_ptr<QProcess>> desks_;
 };
+
+// A history and the desks that work on it, made once for a database and size.
+struct DeskPlace {
+    std::unique_ptr<BulkBookings> db;
+    DeskProcesses desks;
+    QString missing;  // why there is none
+};
+
+// The bench's places, by a database of its own (the server or the cluster, say)
+// and size.
+inline std::map<std::pair<bool, int>, DeskPlace>& DeskPlaces() {
+    static std::map<std::pair<bool, int>, DeskPlace> made;
+    return made;
+}
+
+// The desks end at the end of their input; then their databases go.
+inline void CloseDeskPlaces() {
+    for (auto& [key, p] : DeskPlaces()) p.desks.close();
+    DeskPlaces().clear();
+}
+
+// What the desks' new bookings (NewCounterBooking) need of a history: each of the
+// tests T1 ... T`tests` its own only component, the numbers drawn from counters.
+inline void ReadyForNewBookings(db::Connection& c, int tests) {
+    for (int i = 1; i <= tests; ++i)
+        c.execute(QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
+                  {QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i)});
+    DrawFromCounters(c);
+}
 
 }  // namespace benchsupport

@@ -122,26 +122,10 @@ void waitUntilApplied(const QStringList& nodes) {
     }
 }
 
-// A history and its six workstations, made once for the place and size.
-struct Place {
-    std::unique_ptr<benchsupport::BulkBookings> db;
-    benchsupport::DeskProcesses desks;
-    QString missing;  // why there is none
-};
-
-std::map<std::pair<bool, int>, Place>& places() {
-    static std::map<std::pair<bool, int>, Place> made;
-    return made;
-}
-
-// The workstations end at the end of their input; then their databases go.
-void closePlaces() {
-    for (auto& [key, p] : places()) p.desks.close();
-    places().clear();
-}
+using Place = benchsupport::DeskPlace;
 
 Place& place(bool cluster, int size) {
-    Place& p = places()[{cluster, size}];
+    Place& p = benchsupport::DeskPlaces()[{cluster, size}];
     if (p.db || !p.missing.isEmpty()) return p;
     const QStringList nodes = clusterSockets();
     if (cluster && nodes.isEmpty()) {
@@ -155,12 +139,7 @@ Place& place(bool cluster, int size) {
         return p;
     }
     p.db->fill(size);
-    // Each test is its own only component.
-    for (int i = 1; i <= kTests; ++i)
-        p.db->conn->execute(
-            QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
-            {QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i)});
-    benchsupport::DrawFromCounters(*p.db->conn);
+    benchsupport::ReadyForNewBookings(*p.db->conn, kTests);
     // The history is one large change that the other nodes apply a while after its
     // commit: a workstation's first read there would wait for it past the server's
     // time-out.
@@ -290,6 +269,6 @@ int main(int argc, char** argv) {
             }
         }
     const int rc = benchsupport::runWithRatios(argc, argv);
-    closePlaces();
+    benchsupport::CloseDeskPlaces();
     return rc;
 }

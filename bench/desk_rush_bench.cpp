@@ -24,8 +24,23 @@
 // write keeps out every other writer, so eight cannot store more than one there:
 // its figures are shown beside, without an aim.
 //
-// Measured (300,000 bookings, three rounds, the machine at a load of about ... from
-// other builds): see the figures below.
+// Measured before result entry's save stopped taking the save lock (300,000
+// bookings, three rounds, 15 cores at a load of 10 to 18 from other builds; two
+// runs; none refused):
+//                    saves a second         the longest, p95, median save (ms)
+//                    one desk   eight       of one desk      of eight desks
+//   server  booking  17.9-18.0  20.3-20.4   40-48, 14, 11    165-193, 118, 91
+//           result   53.6-53.9  60.8-61.2   16-17, 12, 9     152-172, 89, 78
+//           payment   8.8-9.0    9.9-10.2   18-19, 15, 12    133-149, 118-122, 89
+//           all      80.2-80.8  91.0-91.9   (eight over one: 1.13-1.14)
+//   local   booking   102-112    90-99      11-12, 6, 2.5    731-847, 123-162, 3.1
+//           result    306-337   270-298      6-12, 2, 1.5    696-1010, 54-55, 1.7
+//           payment    51-56     45-49       6-7, 1.5, 1.1   717-776, 136-144, 1.4
+//           all       459-505   405-447     (0.88)
+// On the server seven of the eight sessions were found waiting, at each look, in
+// the save lock's read that begins every save's transaction (most often result
+// entry's); one desk's result save is about twenty round trips, each inside the
+// lock.
 //
 // The server is the tests' own (CORV_MARIADB_SOCKET, CORV_MARIADB_DRIVER; without
 // them its run is left out); the local file is one in a temporary folder, which
@@ -186,25 +201,10 @@ private:
     std::array<int, kKinds> told_{};
 };
 
-// A history and its eight desks, made once for the database and size.
-struct Place {
-    std::unique_ptr<benchsupport::BulkBookings> db;
-    benchsupport::DeskProcesses desks;
-};
-
-std::map<std::pair<bool, int>, Place>& places() {
-    static std::map<std::pair<bool, int>, Place> made;
-    return made;
-}
-
-// The desks end at the end of their input; then their databases go.
-void closePlaces() {
-    for (auto& [key, p] : places()) p.desks.close();
-    places().clear();
-}
+using Place = benchsupport::DeskPlace;
 
 Place& place(bool server, int size) {
-    Place& p = places()[{server, size}];
+    Place& p = benchsupport::DeskPlaces()[{server, size}];
     if (p.db) return p;
     p.db = std::make_unique<benchsupport::BulkBookings>(server);
     if (!p.db->conn) return p;
@@ -213,12 +213,7 @@ Place& place(bool server, int size) {
     for (const core::TableDeclaration& t : core::PermanentTables())
         if (QStringList{"TESTLINT", "Gridvals", "USERPERM"}.contains(t.name, Qt::CaseInsensitive))
             core::EnsureTable(t.fields, t.name);
-    // Each test is its own only component.
-    for (int i = 1; i <= kTests; ++i)
-        p.db->conn->execute(
-            QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
-            {QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i)});
-    benchsupport::DrawFromCounters(*p.db->conn);
+    benchsupport::ReadyForNewBookings(*p.db->conn, kTests);
     p.db->settle();
     for (size_t desk = 1; desk <= kDesks; ++desk) {
         if (server)
@@ -314,8 +309,10 @@ void rush(benchmark::State& state, const std::string& name, bool server, int siz
         state.counters[name + "_refused_8"] = double(all ? eight.allRefused() : eight.refused[k]);
         if (all) continue;
         state.counters[name + "_max_ms_1"] = one.atShare(k, 1);
+        state.counters[name + "_p50_ms_1"] = one.atShare(k, 0.5);
         state.counters[name + "_p95_ms_1"] = one.atShare(k, 0.95);
         state.counters[name + "_max_ms_8"] = eight.atShare(k, 1);
+        state.counters[name + "_p50_ms_8"] = eight.atShare(k, 0.5);
         state.counters[name + "_p95_ms_8"] = eight.atShare(k, 0.95);
     }
     summaries()[name] = {one, eight};
@@ -328,17 +325,19 @@ void printSummaries() {
         const auto& [one, eight] = tallies;
         const bool server = name.find("_mariadb_") != std::string::npos;
         std::printf(
-            "%s: saves a second one desk / eight desks (ratio), longest and p95 ms of "
-            "one / of eight, refused of one / of eight\n",
-            name.c_str());
+            "%s: one desk | eight desks\n  %-8s %8s %8s %6s | %8s %8s %8s | %8s %8s %8s | "
+            "%s\n",
+            name.c_str(), "", "saves/s", "saves/s", "ratio", "max ms", "p95 ms", "p50 ms", "max ms",
+            "p95 ms", "p50 ms", "refused");
         for (size_t k = 0; k < kKinds; ++k)
-            std::printf("  %-8s %7.1f / %7.1f (%.2f)  %7.1f %7.1f / %7.1f %7.1f  %ld / %ld\n",
-                        kKindNames[k], one.perSecond(k), eight.perSecond(k),
-                        one.perSecond(k) > 0 ? eight.perSecond(k) / one.perSecond(k) : 0,
-                        one.atShare(k, 1), one.atShare(k, 0.95), eight.atShare(k, 1),
-                        eight.atShare(k, 0.95), one.refused[k], eight.refused[k]);
+            std::printf(
+                "  %-8s %8.1f %8.1f %6.2f | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %ld %ld\n",
+                kKindNames[k], one.perSecond(k), eight.perSecond(k),
+                one.perSecond(k) > 0 ? eight.perSecond(k) / one.perSecond(k) : 0, one.atShare(k, 1),
+                one.atShare(k, 0.95), one.atShare(k, 0.5), eight.atShare(k, 1),
+                eight.atShare(k, 0.95), eight.atShare(k, 0.5), one.refused[k], eight.refused[k]);
         const double ratio = one.allPerSecond() > 0 ? eight.allPerSecond() / one.allPerSecond() : 0;
-        std::printf("  %-8s %7.1f / %7.1f (%.2f)%s; longest save of eight %.1f ms%s\n", "all",
+        std::printf("  %-8s %8.1f %8.1f %6.2f%s; the longest save of eight %.1f ms%s\n", "all",
                     one.allPerSecond(), eight.allPerSecond(), ratio,
                     server ? " (aim 3.00 at least)" : " (no aim: one writer at a time)",
                     eight.longest(), server ? " (aim 1000 at most)" : "");
@@ -370,6 +369,6 @@ int main(int argc, char** argv) {
         }
     const int rc = benchsupport::runWithRatios(argc, argv);
     printSummaries();
-    closePlaces();
+    benchsupport::CloseDeskPlaces();
     return rc;
 }
