@@ -224,6 +224,12 @@ Place& place(bool server, int size) {
         else
             p.desks.addOnFile(p.db->folder() + QStringLiteral("/Corvantis.mdb"));
     }
+    // A round not counted: each desk's first saves prepare their statements and
+    // fill the program's caches, which the one desk would otherwise pay alone.
+    std::vector<QByteArray> warmed;
+    p.desks.tell(kDesks, "t" + QByteArray::number(roundMilliseconds() / 3));
+    if (!p.desks.answers(kDesks, warmed))
+        p.missing = QStringLiteral("a workstation did not answer");
     return p;
 }
 
@@ -287,8 +293,8 @@ std::map<std::string, std::pair<Tally, Tally>>& summaries() {
 
 void rush(benchmark::State& state, const std::string& name, bool server, int size) {
     Place& p = place(server, size);
-    if (!p.db->conn) {
-        state.SkipWithError("no MariaDB server");
+    if (!p.db->conn || !p.missing.isEmpty()) {
+        state.SkipWithError(p.missing.isEmpty() ? "no MariaDB server" : qPrintable(p.missing));
         return;
     }
     Tally one, eight;
