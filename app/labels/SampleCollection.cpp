@@ -31,7 +31,7 @@ void WriteBookingMarks(const QString& labno, db::Connection& conn, const QString
                        const std::function<void()>& write) {
     // A mark met by another workstation's save at the same moment is written again.
     core::SaveAgainOnConflict(conn, what, [&] {
-        core::BookingDoor door(conn);
+        core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
         core::InTransaction(conn, [&] {
             // Read through the door, whatever the list showed: another desk may have
             // deleted or cancelled the booking since.
