@@ -49,6 +49,16 @@ QString BookingRefusalText(BookingRefusal why, const BookingState& state) {
                        "Report is Already Approved. It was approved by %1; your approval "
                        "was not stored.")
                 .arg(state.approver());
+        case BookingRefusal::ReportApproved:
+            if (state.approver().isEmpty())
+                return QStringLiteral(
+                           "Tests of lab no %1 are approved: what their report shows cannot "
+                           "change until the approval is withdrawn. Nothing was stored.")
+                    .arg(labno);
+            return QStringLiteral(
+                       "The report of lab no %1 is approved by %2: what it shows cannot change "
+                       "until the approval is withdrawn. Nothing was stored.")
+                .arg(labno, state.approver());
         case BookingRefusal::ResultsChanged:
             return QStringLiteral(
                        "The results of lab no %1 were changed since they were shown. "

@@ -50,6 +50,7 @@ enum class BookingRefusal {
     ApprovedByAnother,  // another user approved the complete report
     ApprovedAlready,    // the report is approved (an approval that came second)
     ResultsChanged,     // its results changed since the window read them
+    ReportApproved,     // the write would change what its approved report shows
 };
 
 // What the user is told: the messages the screens give (result entry's for another

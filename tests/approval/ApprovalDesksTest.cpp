@@ -234,9 +234,9 @@ TEST_P(ApprovalDesks, ResultSavesOfTwoBookingsGoSideBySideAndOfOneBookingInTurn)
     results::LabNumberResults lb2 = results::LoadLabNumberResults("LB2", "", lab.conn.get());
     for (auto& f : lb2.fields)
         if (f->FLDNAME == "T1") f->tval = "15";
-    EXPECT_EQ(results::SaveLabResults("LB2", lb2.fields, {1, 2}, lb2.info, lb2.shown,
-                                      lab.conn.get()),
-              SaveOutcome::Saved);
+    EXPECT_EQ(
+        results::SaveLabResults("LB2", lb2.fields, {1, 2}, lb2.info, lb2.shown, lab.conn.get()),
+        SaveOutcome::Saved);
     EXPECT_EQ(one("select tval from labtest where labno = 'LB2' and tcode = 'T1'"), "15");
 
     SaveOutcome outcome{};
