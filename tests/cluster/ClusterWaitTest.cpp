@@ -32,9 +32,11 @@ protected:
         core::SetWaitWindowWatcher(nullptr);
         if (admin.isOpen())
             admin.execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
-        for (int node = 1; node <= cluster.nodes(); ++node) cluster.freeze(node, false);
-        QString why;
-        EXPECT_TRUE(cluster.waitUntilAgreed(180, &why)) << why.toStdString();
+        if (cluster.available()) {
+            for (int node = 1; node <= cluster.nodes(); ++node) cluster.freeze(node, false);
+            QString why;
+            EXPECT_TRUE(cluster.waitUntilAgreed(180, &why)) << why.toStdString();
+        }
         SaveTest::TearDown();
     }
     QString shownText() const { return QStringList(shown.values()).join("\n"); }
