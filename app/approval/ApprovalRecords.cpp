@@ -189,7 +189,7 @@ bool headChanged(const QString& head, const core::ResultPage& stored, const core
 void approve(db::Connection& conn, const QString& labno, const QString& approver,
              bool testRowsUploadAgain, const core::ResultsVersion* seen) {
     core::SaveAgainOnConflict(conn, QStringLiteral("ApproveCompleteReport"), [&] {
-        core::BookingDoor door(conn);
+        core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
         core::InTransactionFindingOut(conn, approvalSavedBy({labno}), [&] {
             const core::BookingState s =
                 door.enter(labno, {}, seen ? core::BookingDoor::Results : 0);
@@ -227,7 +227,7 @@ template <typename Work>
 void throughTheDoor(db::Connection& conn, const QString& source, const QStringList& labnos,
                     Work work, const core::SavedBy* by = nullptr, int reads = 0) {
     core::SaveAgainOnConflict(conn, source, [&] {
-        core::BookingDoor door(conn);
+        core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
         const auto inside = [&] { work(door.enter(labnos, {}, reads)); };
         if (by)
             core::InTransactionFindingOut(conn, *by, inside);

@@ -1,12 +1,16 @@
 #include "BookingDoor.h"
 
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 
 #include "Conversions.h"
 #include "ReadsTogether.h"
+#include "TableDeclarations.h"
 #include "TextUtilities.h"
 #include "platform/db/DbError.h"
 #include "schema/LabNumberTables.h"
+#include "schema/PermanentTables.h"
 
 namespace core {
 
@@ -45,6 +49,16 @@ QString BookingRefusalText(BookingRefusal why, const BookingState& state) {
                        "Report is Already Approved. It was approved by %1; your approval "
                        "was not stored.")
                 .arg(state.approver());
+        case BookingRefusal::ReportApproved:
+            if (state.approver().isEmpty())
+                return QStringLiteral(
+                           "Tests of lab no %1 are approved: what their report shows cannot "
+                           "change until the approval is withdrawn. Nothing was stored.")
+                    .arg(labno);
+            return QStringLiteral(
+                       "The report of lab no %1 is approved by %2: what it shows cannot change "
+                       "until the approval is withdrawn. Nothing was stored.")
+                .arg(labno, state.approver());
         case BookingRefusal::ResultsChanged:
             return QStringLiteral(
                        "The results of lab no %1 were changed since they were shown. "
@@ -60,7 +74,58 @@ BookingRefused::BookingRefused(BookingRefusal why, const BookingState& state, co
 BookingRefused::BookingRefused(BookingRefusal why, const QString& text, const QString& source)
     : base::Error(kBookingRefused, text, source), why_(why) {}
 
-BookingDoor::BookingDoor(db::Connection& conn) : conn_(conn), lock_(conn) {}
+namespace {
+
+// The databases whose marks' table is known to be there in this run.
+QSet<QString>& marksEnsured() {
+    static QSet<QString> databases;
+    return databases;
+}
+
+// Makes the marks' table from the schema step's declaration where it is missing
+// (once a database: it cannot be done inside a transaction).
+void ensureMarks(db::Connection& conn) {
+    if (conn.transactionLevel() > 0 || marksEnsured().contains(DatabaseKeyOf(conn))) return;
+    for (const TableDeclaration& t : PermanentTables())
+        if (t.name.compare(QLatin1String(kBookingMarkTable), Qt::CaseInsensitive) == 0)
+            EnsureTable(t.fields, t.name, &conn);
+    marksEnsured().insert(DatabaseKeyOf(conn));
+}
+
+}  // namespace
+
+BookingDoor::BookingDoor(db::Connection& conn, Draws draws) : conn_(conn) {
+    if (draws == Draws::Numbers) lock_.emplace(conn);
+    // The local file's write transaction already excludes every other writer.
+    marks_ = conn.dialect() == db::Dialect::MySql;
+    if (marks_) ensureMarks(conn);
+}
+
+void BookingDoor::mark(const QStringList& labnos) {
+    if (!marks_) return;
+    QStringList rows;
+    db::Params p;
+    for (const QString& l : labnos) {
+        // A booking still to be numbered has no row to mark: nothing else can
+        // write it before it is stored.
+        if (l.trimmed().isEmpty()) continue;
+        rows << QStringLiteral("(?, 1)");
+        p.push_back(l);
+    }
+    if (rows.isEmpty()) return;
+    try {
+        conn_.execute(QStringLiteral("insert into ") + QLatin1String(kBookingMarkTable) +
+                          QStringLiteral(" (labno, saves) values ") +
+                          rows.join(QStringLiteral(", ")) +
+                          QStringLiteral(" on duplicate key update saves = saves + 1"),
+                      p);
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::ErrorKind::LockWait) throw SaveLock::waitedTooLong();
+        // A table dropped meanwhile is made again by the next save.
+        if (e.kind() == db::ErrorKind::MissingTable) marksEnsured().remove(DatabaseKeyOf(conn_));
+        throw;
+    }
+}
 
 BookingState BookingDoor::enter(const QString& labno, const std::vector<Column>& columns,
                                 int reads) {
@@ -91,13 +156,18 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
     // No lab number (a list found empty): the save lock all the same, the one way
     // in of every writer.
     if (distinct.isEmpty()) {
-        lock_.take();
+        if (lock_) lock_->take();
         return states;
     }
+    // The rows of several lab numbers are locked in one order whatever the order
+    // given, so that two desks entering the same ones never wait for each other.
+    std::sort(distinct.begin(), distinct.end(),
+              [](const QString& a, const QString& b) { return TrimUpper(a) < TrimUpper(b); });
     ResultPageReads pages;
-    // The save lock first, then the bookings: the one order of every writer.
+    // The save lock first, then the bookings, then their marks: the one order of
+    // every writer.
     ReadsTogether together;
-    lock_.addTo(together);
+    if (lock_) lock_->addTo(together);
     for (qsizetype start = 0; start < distinct.size(); start += kPerStatement) {
         const QStringList part = distinct.mid(start, kPerStatement);
         db::Params p;
@@ -121,8 +191,8 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         if (reads & Results)
             pages.add(together, QLatin1Char('(') + marks(part.size()) + QLatin1Char(')'), p, true,
                       SaveLock::waitSeconds());
-        if (start == 0) {
-            lock_.run(together);
+        if (start == 0 && lock_) {
+            lock_->run(together);
         } else {
             try {
                 together.run(conn_);
@@ -131,6 +201,7 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
                 throw;
             }
         }
+        mark(part);
         auto stateOf = [&](const base::Value& labno) -> BookingState* {
             const auto at = placeOf.constFind(TrimUpper(ToStr(labno)));
             return at == placeOf.constEnd() ? nullptr : &states[size_t(*at)];

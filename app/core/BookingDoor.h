@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "ResultPage.h"
@@ -49,6 +50,7 @@ enum class BookingRefusal {
     ApprovedByAnother,  // another user approved the complete report
     ApprovedAlready,    // the report is approved (an approval that came second)
     ResultsChanged,     // its results changed since the window read them
+    ReportApproved,     // the write would change what its approved report shows
 };
 
 // What the user is told: the messages the screens give (result entry's for another
@@ -70,16 +72,26 @@ private:
 
 // The one way in for every writer of a booking's rows (results, approvals,
 // payments, marks, edits, deletion, cancellation). Made before the save's
-// transaction begins (its save lock may have to make its table, which cannot be
-// done inside one); enter() is then the transaction's first statement. It takes,
-// in this order, the save lock (SaveLock) and then the lab numbers' booking rows
+// transaction begins (its save lock, or the bookings' marks, may have to make
+// their table, which cannot be done inside one); enter() is then the transaction's
+// first statement. It takes, in this order, the save lock (SaveLock) where the
+// writer draws what several bookings share, then the lab numbers' booking rows
 // (LABM, locked until the transaction ends), with their approval rows, approved
 // requests and, when asked, their result pages (ResultPageParts) with the rows
-// they are stored in locked too, all in one round trip
-// on the server; and returns what it read. Every writer takes the locks in this one
-// order, so two desks writing one booking go one after the other and the second
-// reads what the first stored: an approval in flight is seen by the result save
-// that waited for it, a result save in flight by the approval.
+// they are stored in locked too, all in one round trip on the server; then, on the
+// server, it writes each lab number's row of the bookings' marks
+// (kBookingMarkTable); and returns what it read. Every writer takes the locks in
+// this one order, so two desks writing one booking go one after the other and the
+// second reads what the first stored: an approval in flight is seen by the result
+// save that waited for it, a result save in flight by the approval.
+//
+// A save of one booking's own rows (its results, its approval, its marks) draws no
+// number, receipt or carried stock and takes no save lock: saves of different
+// bookings go side by side, and the booking rows' locks order those of one
+// booking. On a cluster whose nodes all take writes a row lock is its node's own,
+// and two writers of one booking on two nodes would both go on; the mark's row is
+// what both write, so the cluster certifies them against each other and ends one
+// (SaveAgainOnConflict runs it again, and it reads what the other stored).
 //
 //     core::BookingDoor door(conn);            // outside the transaction
 //     core::InTransaction(conn, [&] {
@@ -87,9 +99,18 @@ private:
 //         if (!s.exists()) throw core::BookingRefused(core::BookingRefusal::Deleted, s);
 //         ...
 //     });
+// The table of the bookings' marks: a lab number's row, its count of entries,
+// written by every writer that enters the door on a server.
+inline constexpr const char* kBookingMarkTable = "Corvantis_BookingMark";
+
 class BookingDoor {
 public:
-    explicit BookingDoor(db::Connection& conn);
+    // What the writer draws that several bookings share: numbers (lab numbers,
+    // receipts, voucher codes, message codes) or the carried stock, under the save
+    // lock; or nothing, its work being the entered bookings' own rows.
+    enum class Draws { Numbers, Nothing };
+
+    explicit BookingDoor(db::Connection& conn, Draws draws = Draws::Numbers);
     BookingDoor(const BookingDoor&) = delete;
     BookingDoor& operator=(const BookingDoor&) = delete;
 
@@ -109,9 +130,12 @@ public:
                                     const std::vector<Column>& columns = {}, int reads = Bookings);
 
 private:
+    // Writes the lab numbers' marks (given distinct, in the order their rows lock).
+    void mark(const QStringList& labnos);
+
     db::Connection& conn_;
-    SaveLock lock_;
-    bool entered_ = false;
+    std::optional<SaveLock> lock_;
+    bool marks_ = false;
 };
 
 }  // namespace core

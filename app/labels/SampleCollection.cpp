@@ -28,10 +28,10 @@ QString marks(int n) {
 }  // namespace
 
 void WriteBookingMarks(const QString& labno, db::Connection& conn, const QString& what,
-                       const std::function<void()>& write) {
+                       const std::function<void()>& write, bool changesReport) {
     // A mark met by another workstation's save at the same moment is written again.
     core::SaveAgainOnConflict(conn, what, [&] {
-        core::BookingDoor door(conn);
+        core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
         core::InTransaction(conn, [&] {
             // Read through the door, whatever the list showed: another desk may have
             // deleted or cancelled the booking since.
@@ -40,6 +40,8 @@ void WriteBookingMarks(const QString& labno, db::Connection& conn, const QString
                 throw core::BookingRefused(core::BookingRefusal::Deleted, booking, what);
             if (booking.cancelled)
                 throw core::BookingRefused(core::BookingRefusal::Cancelled, booking, what);
+            if (changesReport && (!booking.approvers.isEmpty() || !booking.approvedHeads.isEmpty()))
+                throw core::BookingRefused(core::BookingRefusal::ReportApproved, booking, what);
             write();
         });
     });
@@ -212,10 +214,15 @@ bool MarkSampleCollected(const QString& labno, const QString& user, const base::
         "labno = ? and (collectDate is null or collectDate <= ?)");
     // The condition decides: a mark another workstation wrote first leaves no row to change.
     bool marked = false;
-    WriteBookingMarks(labno, c, QStringLiteral("MarkSampleCollected"), [&] {
-        core::RememberQuery(sql, values);
-        marked = c.execute(sql, values) > 0;
-    });
+    // The sample date is a line of the report: an approved one keeps the date it
+    // was approved with.
+    WriteBookingMarks(
+        labno, c, QStringLiteral("MarkSampleCollected"),
+        [&] {
+            core::RememberQuery(sql, values);
+            marked = c.execute(sql, values) > 0;
+        },
+        true);
     return marked;
 }
 

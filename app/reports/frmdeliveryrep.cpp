@@ -300,7 +300,7 @@ void frmdeliveryrep::cmdsave_Click() {
             gone.clear();
             cancelled.clear();
             unsent.clear();
-            core::BookingDoor door(conn);
+            core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
             core::InTransaction(conn, [&] {
                 for (const core::BookingState& s :
                      door.enter(entered, {{QStringLiteral("isSendWAmsg"), 'n'}})) {
@@ -343,7 +343,7 @@ void frmdeliveryrep::cmdsave_Click() {
         if (!labno.trimmed().isEmpty() && booking::SendWhatsAppForLab(labno, 2)) sent << labno;
     if (!sent.isEmpty())
         core::SaveAgainOnConflict(conn, QStringLiteral("Marking messages sent"), [&] {
-            core::BookingDoor door(conn);
+            core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
             core::InTransaction(conn, [&] {
                 // A booking deleted while its message went has no row to mark.
                 QStringList stored;

@@ -231,7 +231,7 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
                                db::Connection& conn, const ApprovalAtStake* agreed,
                                bool printedChangeAgreed) {
     QStringList filesToDelete;
-    core::BookingDoor door(conn);
+    core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
     testlib::Transaction transaction(conn);
     // Read again under the door, whatever the page showed when it opened: another
     // desk may have deleted or cancelled the booking or approved its report since

@@ -332,7 +332,7 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     // under the door: deleted or cancelled, approved by another user. Another desk
     // may have changed one since the worksheet was shown.
     QStringList filesToDelete;
-    core::BookingDoor door(conn);
+    core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
     testlib::Transaction transaction(conn);
     QSet<QString> gone, cancelled, approved, approvedByOther;
     // Each lab number's approver of the complete report and approved heads, as read

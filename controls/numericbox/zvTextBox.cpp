@@ -134,6 +134,10 @@ QString zvTextBox::normalise(const QString& text, int decimalPlaces, bool allowN
         t = t.left(point + 1 + std::max(decimalPlaces, 0));
         if (decimalPlaces <= 0) t.remove(QLatin1Char('.'));
     }
+    // The 0 an emptied box holds, typed after: "04" is 4 as shown and as stored.
+    const int digits = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    while (t.size() > digits + 1 && t[digits] == QLatin1Char('0') && t[digits + 1].isDigit())
+        t.remove(digits, 1);
     return t;
 }
 

@@ -26,8 +26,8 @@ namespace {
 
 // The other desk's work on a thread of its own while this desk's transaction is
 // under way: start() returns once the work is done or is at the door, waiting for
-// the save lock this desk holds (on the server; the local file keeps it out until
-// this desk's commit in any case).
+// the booking's rows (or the save lock) this desk holds (on the server; the local
+// file keeps it out until this desk's commit in any case).
 class Meanwhile {
 public:
     Meanwhile(testsupport::LabDatabase& lab, db::Connection& desk, std::function<void()> work)
@@ -53,7 +53,7 @@ public:
         const QDeadlineTimer deadline(20000);
         while (!done_ && !deadline.hasExpired() &&
                look_->query(QStringLiteral("select count(*) from information_schema.processlist "
-                                           "where id = ? and info like '%Corvantis_savelock%'"),
+                                           "where id = ? and info like '%for update%'"),
                             {session_})
                        .value(0)
                        .toInteger() == 0)
@@ -216,6 +216,43 @@ TEST_P(ApprovalDesks, AnApprovalWaitsForAResultSaveInFlightAndRefusesChangedResu
     const core::ResultsVersion now = core::ReadResultsVersion("LB1", *other);
     approval::ApproveCompleteReport("LB1", "chief", other.get(), &now);
     EXPECT_EQ(approvals(), QStringList{"CHIEF|Y"});
+}
+
+// On the server a save of one booking's own results takes no save lock: it goes on
+// while another desk's save that holds the save lock and the rows of another lab
+// number is in flight, and a save of that lab number waits for the desk's commit
+// and then stores what it saved over.
+TEST_P(ApprovalDesks, ResultSavesOfTwoBookingsGoSideBySideAndOfOneBookingInTurn) {
+    if (!lab.maria) GTEST_SKIP() << "the local file's write excludes every other writer";
+    report->booking("LB2", "P1", "Meera Iyer");
+    report->result("LB2", "T1", 1, "12");
+    // As a booking save of LB1 holds them until its commit.
+    core::BookingDoor booking(*other);
+    other->beginTransaction();
+    ASSERT_TRUE(booking.enter("LB1").exists());
+
+    results::LabNumberResults lb2 = results::LoadLabNumberResults("LB2", "", lab.conn.get());
+    for (auto& f : lb2.fields)
+        if (f->FLDNAME == "T1") f->tval = "15";
+    EXPECT_EQ(
+        results::SaveLabResults("LB2", lb2.fields, {1, 2}, lb2.info, lb2.shown, lab.conn.get()),
+        SaveOutcome::Saved);
+    EXPECT_EQ(one("select tval from labtest where labno = 'LB2' and tcode = 'T1'"), "15");
+
+    SaveOutcome outcome{};
+    Page page = haemoglobin("14");
+    Meanwhile save(lab, *lab.conn, [&] { outcome = page.save(); });
+    save.start();
+    EXPECT_EQ(other->query("select tval from labtest where labno = 'LB1' and tcode = 'T1'")
+                  .value(0)
+                  .toText(),
+              "13");
+    other->execute("update labtest set tval = '16' where labno = 'LB1' and tcode = 'T2'");
+    other->commit();
+    ASSERT_EQ(save.finish(), nullptr);
+    EXPECT_EQ(outcome, SaveOutcome::Saved);
+    EXPECT_EQ(one("select tval from labtest where labno = 'LB1' and tcode = 'T1'"), "14");
+    EXPECT_EQ(one("select tval from labtest where labno = 'LB1' and tcode = 'T2'"), "16");
 }
 
 // Two approvers press Approve at the same moment: the second is told who approved

@@ -1,6 +1,6 @@
 // An approval on one node of the cluster while a result save of the same lab number
 // is under way on another: a node's locks hold nothing apart on the other nodes,
-// so the two saves meet at the cluster's certification of the save lock's row, the
+// so the two saves meet at the cluster's certification of the booking's mark, the
 // one that loses runs again and reads what the other stored.
 #include <gtest/gtest.h>
 
@@ -48,7 +48,8 @@ TEST(ClusterApproval, AResultSaveThatMeetsAnApprovalOnAnotherNodeRunsAgainAndSee
     int tries = 0;
     bool approved = false;
     near.setStatementObserver([&](const QString& sql, const db::Params&) {
-        if (sql.startsWith("(select") && sql.contains("Corvantis_savelock")) ++tries;
+        // Each try marks the booking once, as it enters the door.
+        if (sql.startsWith("insert into") && sql.contains(core::kBookingMarkTable)) ++tries;
         if (approved || !sql.startsWith("update LABM set isuploaded")) return;
         approved = true;
         // The results written here are not the other node's yet: it approves what its

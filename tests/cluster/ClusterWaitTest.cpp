@@ -30,14 +30,25 @@ protected:
     }
     void TearDown() override {
         core::SetWaitWindowWatcher(nullptr);
-        if (admin.isOpen())
-            admin.execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
-        for (int node = 1; node <= cluster.nodes(); ++node) cluster.freeze(node, false);
-        QString why;
-        EXPECT_TRUE(cluster.waitUntilAgreed(180, &why)) << why.toStdString();
+        if (admin.isOpen()) admin.execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
+        if (cluster.available()) {
+            for (int node = 1; node <= cluster.nodes(); ++node) cluster.freeze(node, false);
+            QString why;
+            EXPECT_TRUE(cluster.waitUntilAgreed(180, &why)) << why.toStdString();
+        }
         SaveTest::TearDown();
     }
     QString shownText() const { return QStringList(shown.values()).join("\n"); }
+    // One booking saved and on every node, the waits shown, before a node is stopped.
+    void saveOneBookingEverywhere() {
+        core::ShowDatabaseWaits(*lab.conn);
+        BookingEntry first = entry({"CBC"});
+        ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+        QString why;
+        ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
+    }
+    static constexpr const char* kClusterWait =
+        "Waiting for the other servers of the database cluster: one of them does not answer.";
 
     testsupport::MariaDbCluster cluster;
     db::Connection admin;  // on the node a test cuts off from the others
@@ -63,20 +74,13 @@ public:
 // cluster to go on without it, its window saying so, and is then stored or refused in
 // the words that say nothing was stored.
 TEST_P(ClusterWaits, ASaveCaughtByAHungNodeShowsTheWaitAndEndsInPlainWords) {
-    core::ShowDatabaseWaits(*lab.conn);
-    BookingEntry first = entry({"CBC"});
-    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
-    QString why;
-    ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
-
+    ASSERT_NO_FATAL_FAILURE(saveOneBookingEverywhere());
     ASSERT_TRUE(cluster.freeze(3));
     BookingEntry e = entry({"GLU"}, "LB-0000002");
     prompts.allowAnyMessage();
     const bool saved = save(e);
     EXPECT_TRUE(cluster.freeze(3, false));
-    EXPECT_TRUE(shown.contains("Waiting for the other servers of the database cluster: one of "
-                               "them does not answer."))
-        << shownText().toStdString();
+    EXPECT_TRUE(shown.contains(kClusterWait)) << shownText().toStdString();
     if (saved) {
         EXPECT_EQ(lab.rows("labm"), 2);
     } else {
@@ -93,12 +97,7 @@ TEST_P(ClusterWaits, ASaveCaughtByAHungNodeShowsTheWaitAndEndsInPlainWords) {
 // before it, and node 3 hangs: the window names the cluster's wait, as for a commit,
 // and the read ends once the cluster goes on without node 3.
 TEST_P(ClusterWaits, AReadCaughtByAHungNodeShowsTheClustersWait) {
-    core::ShowDatabaseWaits(*lab.conn);
-    BookingEntry first = entry({"CBC"});
-    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
-    QString why;
-    ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
-
+    ASSERT_NO_FATAL_FAILURE(saveOneBookingEverywhere());
     ASSERT_TRUE(cluster.freeze(3));
     // The first reads after the stop may still pass: the cluster has what it needs
     // of node 3 for a moment. Read until one waits (the window shows), or node 3 is out.
@@ -109,9 +108,7 @@ TEST_P(ClusterWaits, AReadCaughtByAHungNodeShowsTheClustersWait) {
         count = lab.conn->query("select count(*) from labm", {}).cell(0, 0).toInteger();
     EXPECT_TRUE(cluster.freeze(3, false));
     EXPECT_EQ(count, 1);
-    EXPECT_TRUE(shown.contains("Waiting for the other servers of the database cluster: one of "
-                               "them does not answer."))
-        << shownText().toStdString();
+    EXPECT_TRUE(shown.contains(kClusterWait)) << shownText().toStdString();
 }
 
 // The workstation's own node stops answering (SIGSTOP: it keeps the connection and
@@ -163,12 +160,13 @@ TEST_P(ClusterWaits, ASaveOnAFrozenOwnNodeEndsWithinTheBoundAndTheWorkstationWor
     EXPECT_LT(askedAfter, (1 + kBound + 3 + 3) * 1000);
     EXPECT_TRUE(shown.contains("Waiting for the database server, which does not answer."))
         << shownText().toStdString();
-    const QString givenUp = QStringLiteral("after %1 s without an answer the connection to it "
-                                           "is given up.")
+    const QString givenUp = QStringLiteral(
+                                "after %1 s without an answer the connection to it "
+                                "is given up.")
                                 .arg(kBound);
-    EXPECT_TRUE(std::any_of(waited.begin(), waited.end(),
-                            [&](const QString& t) { return t.endsWith(givenUp); }))
-        << QStringList(waited.values()).join("\n").toStdString();
+    EXPECT_TRUE(std::any_of(waited.begin(), waited.end(), [&](const QString& t) {
+        return t.endsWith(givenUp);
+    })) << QStringList(waited.values()).join("\n").toStdString();
     ASSERT_EQ(host.errors.size(), 1);
     EXPECT_EQ(host.errors[0],
               "The booking is not saved. The database did not take it; nothing of it was "

@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{"12.", 2, false, "12."}, NormCase{"abc", 2, false, "0"},
                       NormCase{"12a", 2, false, "12"}, NormCase{"1.2.3", 2, false, "1.2"},
                       NormCase{"", 2, false, "0"}, NormCase{"1e3", 0, false, "1000"},
-                      NormCase{"5-", 0, true, "-5"}, NormCase{"-3-", 0, true, "-3"}));
+                      NormCase{"5-", 0, true, "-5"}, NormCase{"-3-", 0, true, "-3"},
+                      NormCase{"04", 0, false, "4"}, NormCase{"007.5", 2, false, "7.5"},
+                      NormCase{"00", 0, false, "0"}, NormCase{"0.5", 2, false, "0.5"},
+                      NormCase{"-04", 0, true, "-4"}, NormCase{"100", 0, false, "100"}));
 
 TEST(zvTextBox, KeyFilterTakesDigitsOnePointAndOneMinus) {
     TextBoxHost h(2, true);
@@ -116,6 +119,19 @@ TEST(zvTextBox, KeyFilterTakesDigitsOnePointAndOneMinus) {
     signedBox.inner()->selectAll();
     QTest::keyClicks(signedBox.inner(), "-.25");
     EXPECT_EQ(signedBox.box->text(), "-0.25");
+}
+
+// A box emptied with Backspace holds 0 again, the caret after it: what is typed then
+// is the number, without the 0 before it.
+TEST(zvTextBox, WhatIsTypedIntoAnEmptiedBoxIsTheNumber) {
+    TextBoxHost h(0, false);
+    h.box->setText("35");
+    h.inner()->setCursorPosition(2);
+    QTest::keyClick(h.inner(), Qt::Key_Backspace);
+    QTest::keyClick(h.inner(), Qt::Key_Backspace);
+    EXPECT_EQ(h.box->text(), "0");
+    QTest::keyClicks(h.inner(), "22");
+    EXPECT_EQ(h.box->text(), "22");
 }
 
 TEST(zvTextBox, TabLeavesANumericBox) {

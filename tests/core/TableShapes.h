@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 110> kTableShapes = {{
+inline constexpr std::array<TableShape, 111> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -123,6 +123,7 @@ inline constexpr std::array<TableShape, 110> kTableShapes = {{
     {"billpos", 5, "tc", "ln"},
     {"LabStockMonth", 5, "icode", "linecount"},
     {"Corvantis_SaveMark", 3, "desk", "made"},
+    {"Corvantis_BookingMark", 2, "labno", "saves"},
 }};
 
 }  // namespace schematest

@@ -381,6 +381,47 @@ TEST_P(SampleCollectionScreen, MarksOntoABookingGoneMeanwhileAreRefused) {
     EXPECT_TRUE(lab.conn->query("select collectDate from labm").value(0).isNull());
 }
 
+// The sample date the collection mark writes is a line of the report: while the
+// report or one of its tests is approved the mark is refused, the approver named,
+// and the date stays the one approved; once the approval is withdrawn it is written.
+TEST_P(SampleCollectionScreen, AnApprovedReportKeepsTheSampleDateItWasApprovedWith) {
+    struct Case {
+        const char* approval;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"insert into Lab_Approval_Selection_Details (labno, ApprovalUser, Status) values "
+         "('LB0000001', 'chief', 'Y')",
+         "The report of lab no LB0000001 is approved by chief: what it shows cannot change "
+         "until the approval is withdrawn. Nothing was stored."},
+        {"insert into Lab_Approval_Request (labno, TestLibcode, Status, AppReqd) values "
+         "('LB0000001', 'H1', 'Y', 1)",
+         "Tests of lab no LB0000001 are approved: what their report shows cannot change until "
+         "the approval is withdrawn. Nothing was stored."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.approval);
+        exec("delete from labm");
+        booking("LB0000001", "ASHA", today());
+        exec("update labm set SampleDate = '05/Mar/2024 08:00'");
+        exec(c.approval);
+        auto* s = openScreen();
+        choose(s, "LB0000001");
+        prompts.expectMessageContaining("Are you sure you want to mark the Sample Collection",
+                                        ui::Yes);
+        prompts.expectMessage(c.told);
+        key(s->Display, Qt::Key_F7);
+        EXPECT_EQ(prompts.messages().last(), c.told);
+        EXPECT_FALSE(s->CHKSAMPLE->isChecked());
+        EXPECT_TRUE(lab.conn->query("select collectDate from labm").value(0).isNull());
+        EXPECT_EQ(lab.text("select SampleDate from labm"), "05/Mar/2024 08:00");
+        s->close();
+        exec("delete from Lab_Approval_Selection_Details");
+        exec("delete from Lab_Approval_Request");
+        EXPECT_TRUE(labels::MarkSampleCollected("LB0000001", "tester", today(9)));
+        EXPECT_NE(lab.text("select SampleDate from labm"), "05/Mar/2024 08:00");
+    }
+}
+
 TEST_P(SampleCollectionScreen, TestsComeByHeadAndASampleLaterKeepsItsRemarks) {
     head("H1", "Haematology");
     head("H2", "haematology");

@@ -54,7 +54,8 @@ inline const QStringList& BookingTableNames() {
                                    "Corvantis_LabCounter",
                                    "LabTestCult",
                                    "Corvantis_PortalDeletions",
-                                   "Corvantis_SaveMark"};
+                                   "Corvantis_SaveMark",
+                                   "Corvantis_BookingMark"};
     return names;
 }
 

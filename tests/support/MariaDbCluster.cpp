@@ -121,6 +121,11 @@ bool MariaDbCluster::start(int node, QString* why) {
 }
 
 bool MariaDbCluster::waitUntilAgreed(int seconds, QString* why) {
+    // No cluster: nothing to agree on, and the test has said why already.
+    if (!available()) {
+        if (why) *why = reason_;
+        return false;
+    }
     QElapsedTimer t;
     t.start();
     QStringList seen;

@@ -1643,6 +1643,16 @@ QStringList declareCorvantis_SaveMark() {
     return f;
 }
 
+// Each booking's mark (BookingDoor.h): written by every writer of the booking's rows
+// that enters the door on a server, so that a cluster certifies two writers of one
+// booking on two nodes against each other. It goes with the booking.
+QStringList declareCorvantis_BookingMark() {
+    QStringList f;
+    f << QStringLiteral("labno,labno char(10) not null primary key");
+    f << QStringLiteral("saves,saves bigint not null default 0");
+    return f;
+}
+
 }  // namespace
 
 int ShortTextLength(const QString& table, const QString& column) {
@@ -1779,6 +1789,7 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("billpos"), declareBillpos()},
         {QStringLiteral("LabStockMonth"), declareLabStockMonth()},
         {QStringLiteral("Corvantis_SaveMark"), declareCorvantis_SaveMark()},
+        {QStringLiteral("Corvantis_BookingMark"), declareCorvantis_BookingMark()},
     };
 }
 
