@@ -84,7 +84,8 @@ public:
                                         "Lab_Approval_Selection_Details",
                                         "LabTestLibApprovals",
                                         "USERROLE",
-                                        "LabTestCult"};
+                                        "LabTestCult",
+                                        "Corvantis_BookingMark"};
         for (const core::TableDeclaration& t : core::PermanentTables())
             if (tables.contains(t.name, Qt::CaseInsensitive)) core::EnsureTable(t.fields, t.name);
         core::EnsureListIndexes();
