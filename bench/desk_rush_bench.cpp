@@ -24,11 +24,11 @@
 // write keeps out every other writer, so eight cannot store more than one there:
 // its figures are shown beside, without an aim.
 //
-// Measured before result entry's save stopped taking the save lock (300,000
-// bookings, three rounds, 15 cores at a load of 10 to 18 from other builds; two
-// runs; none refused):
+// Measured (300,000 bookings, three rounds; two runs each; 15 cores at a load of
+// 8 to 18 from other builds; none refused):
 //                    saves a second         the longest, p95, median save (ms)
 //                    one desk   eight       of one desk      of eight desks
+// with every save of the server taking the save lock:
 //   server  booking  17.9-18.0  20.3-20.4   40-48, 14, 11    165-193, 118, 91
 //           result   53.6-53.9  60.8-61.2   16-17, 12, 9     152-172, 89, 78
 //           payment   8.8-9.0    9.9-10.2   18-19, 15, 12    133-149, 118-122, 89
@@ -37,10 +37,24 @@
 //           result    306-337   270-298      6-12, 2, 1.5    696-1010, 54-55, 1.7
 //           payment    51-56     45-49       6-7, 1.5, 1.1   717-776, 136-144, 1.4
 //           all       459-505   405-447     (0.88)
-// On the server seven of the eight sessions were found waiting, at each look, in
-// the save lock's read that begins every save's transaction (most often result
-// entry's); one desk's result save is about twenty round trips, each inside the
-// lock.
+// Seven of the eight sessions were found waiting, at each look, in the save lock's
+// read that begins every save's transaction (most often result entry's); a result
+// save is about twenty round trips, each of them inside the lock.
+// With the saves of one booking's own rows (result entry's) ordered by that
+// booking's rows, not by the save lock:
+//   server  booking  18.4-18.8  48.8-51.1   14-15, 13, 11    118-130, 102-109, 79-81
+//           result   55.1-56.5  146-153     13-16, 11, 9     15, 13, 10
+//           payment   9.4       24.5-25.3   14-16, 14, 13    110-115, 98-105, 77-81
+//           all      82.9-84.7  220-230     (2.59-2.77)
+//   local   booking    96-102    84-89      9-11, 7, 2.6     649-672, 120-158, 3.1-3.3
+//           result    288-305   251-268      6-9, 2.2, 1.6   624-890, 54-55, 1.8
+//           payment    48-51     42-45       6-7, 1.8, 1.1   613-1012, 156-239, 1.5
+//           all       432-457   376-402     (0.87-0.88)
+// Result saves of eight desks now take what one desk's take; the bookings and the
+// payments still take the save lock one after another: the eight desks' 74-76 a
+// second, each 11-13 ms alone, hold it nearly all the time (four to seven of the
+// eight sessions wait in its read at each look), and each booking's results wait
+// for their booking, so eight store 2.6-2.8 times one.
 //
 // The server is the tests' own (CORV_MARIADB_SOCKET, CORV_MARIADB_DRIVER; without
 // them its run is left out); the local file is one in a temporary folder, which
