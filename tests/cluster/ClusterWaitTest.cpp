@@ -99,12 +99,13 @@ TEST_P(ClusterWaits, ASaveCaughtByAHungNodeShowsTheWaitAndEndsInPlainWords) {
 TEST_P(ClusterWaits, AReadCaughtByAHungNodeShowsTheClustersWait) {
     ASSERT_NO_FATAL_FAILURE(saveOneBookingEverywhere());
     ASSERT_TRUE(cluster.freeze(3));
-    // The first reads after the stop may still pass: the cluster has what it needs
-    // of node 3 for a moment. Read until one waits (the window shows), or node 3 is out.
+    // The first reads after the stop may still pass, or wait only a moment: the
+    // cluster has what it needs of node 3 for a while. Read until one waits long
+    // enough for the window to say what for, or node 3 is out.
     QElapsedTimer since;
     since.start();
     qint64 count = 0;
-    while (shown.isEmpty() && since.elapsed() < 30000)
+    while (!shown.contains(kClusterWait) && since.elapsed() < 30000)
         count = lab.conn->query("select count(*) from labm", {}).cell(0, 0).toInteger();
     EXPECT_TRUE(cluster.freeze(3, false));
     EXPECT_EQ(count, 1);
