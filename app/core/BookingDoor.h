@@ -70,6 +70,10 @@ private:
     BookingRefusal why_;
 };
 
+// The table of the bookings' marks: a lab number's row, its count of entries,
+// written by every writer that enters the door on a server.
+inline constexpr const char* kBookingMarkTable = "Corvantis_BookingMark";
+
 // The one way in for every writer of a booking's rows (results, approvals,
 // payments, marks, edits, deletion, cancellation). Made before the save's
 // transaction begins (its save lock, or the bookings' marks, may have to make
@@ -99,10 +103,6 @@ private:
 //         if (!s.exists()) throw core::BookingRefused(core::BookingRefusal::Deleted, s);
 //         ...
 //     });
-// The table of the bookings' marks: a lab number's row, its count of entries,
-// written by every writer that enters the door on a server.
-inline constexpr const char* kBookingMarkTable = "Corvantis_BookingMark";
-
 class BookingDoor {
 public:
     // What the writer draws that several bookings share: numbers (lab numbers,

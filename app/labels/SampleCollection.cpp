@@ -28,7 +28,7 @@ QString marks(int n) {
 }  // namespace
 
 void WriteBookingMarks(const QString& labno, db::Connection& conn, const QString& what,
-                       const std::function<void()>& write, bool changesReport) {
+                       const std::function<void()>& write) {
     // A mark met by another workstation's save at the same moment is written again.
     core::SaveAgainOnConflict(conn, what, [&] {
         core::BookingDoor door(conn, core::BookingDoor::Draws::Nothing);
@@ -40,9 +40,14 @@ void WriteBookingMarks(const QString& labno, db::Connection& conn, const QString
                 throw core::BookingRefused(core::BookingRefusal::Deleted, booking, what);
             if (booking.cancelled)
                 throw core::BookingRefused(core::BookingRefusal::Cancelled, booking, what);
-            if (changesReport && (!booking.approvers.isEmpty() || !booking.approvedHeads.isEmpty()))
-                throw core::BookingRefused(core::BookingRefusal::ReportApproved, booking, what);
+            // An approved report keeps what it was approved with: a mark that changes
+            // a part of its page (the collection mark's sample date) is undone.
+            const bool approved = !booking.approvers.isEmpty() || !booking.approvedHeads.isEmpty();
+            const core::ResultsVersion before =
+                approved ? core::ReadResultsVersion(labno, conn) : core::ResultsVersion{};
             write();
+            if (approved && core::ReadResultsVersion(labno, conn) != before)
+                throw core::BookingRefused(core::BookingRefusal::ReportApproved, booking, what);
         });
     });
 }
@@ -214,15 +219,10 @@ bool MarkSampleCollected(const QString& labno, const QString& user, const base::
         "labno = ? and (collectDate is null or collectDate <= ?)");
     // The condition decides: a mark another workstation wrote first leaves no row to change.
     bool marked = false;
-    // The sample date is a line of the report: an approved one keeps the date it
-    // was approved with.
-    WriteBookingMarks(
-        labno, c, QStringLiteral("MarkSampleCollected"),
-        [&] {
-            core::RememberQuery(sql, values);
-            marked = c.execute(sql, values) > 0;
-        },
-        true);
+    WriteBookingMarks(labno, c, QStringLiteral("MarkSampleCollected"), [&] {
+        core::RememberQuery(sql, values);
+        marked = c.execute(sql, values) > 0;
+    });
     return marked;
 }
 

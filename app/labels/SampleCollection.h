@@ -53,11 +53,11 @@ QStringList UserDepartments(const QString& userName, db::Connection* conn = null
 // later, the pre-samples): in one transaction through core::BookingDoor, refused
 // with core::BookingRefused and nothing written when another desk deleted or
 // cancelled the booking since the screen listed it; run again whole when it met
-// another workstation's save at the same moment. A write that changes what the
-// booking's report prints (`changesReport`: the sample date of the collection mark)
-// is refused too while its report or one of its tests is approved.
+// another workstation's save at the same moment. A write that changes a part of
+// the booking's result page (core::ResultPageParts: the collection mark's sample
+// date) is undone and refused while its report or one of its tests is approved.
 void WriteBookingMarks(const QString& labno, db::Connection& conn, const QString& what,
-                       const std::function<void()>& write, bool changesReport = false);
+                       const std::function<void()>& write);
 
 // ---- collection marking ----
 // collectDate and collectBy of the booking; date value 2.0 when there is no booking.

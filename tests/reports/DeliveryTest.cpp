@@ -12,6 +12,7 @@
 #include "app/labreport/LabReportServices.h"
 #include "app/reports/frmdeliveryrep.h"
 #include "results/ResultsFixture.h"
+#include "support/DeadlockRival.h"
 
 using namespace reportstest;
 using reports::frmdeliveryrep;
@@ -238,6 +239,34 @@ TEST_P(Delivery, SaveLeavesAMarkSetMeanwhileAtAnotherWorkstation) {
     EXPECT_EQ(stored("isMarkcomplete", a), "1");
     EXPECT_EQ(stored("isMarkcomplete", b), "1");
     EXPECT_EQ(sent, QStringList{"2:" + a});
+}
+
+// The server ends the save of the marks for another desk's (a deadlock) at the door's
+// mark of the bookings, at the marks' own write, or at the messages' flags: that
+// part runs again whole, the marks are stored and each message goes once.
+TEST_P(Delivery, MarksTheServerEndedAreWrittenAgainAndTheMessageGoesOnce) {
+    if (!lab.maria) GTEST_SKIP() << "a deadlock is the server's";
+    const char* ends[] = {"insert into Corvantis_BookingMark", "update labm set isMarkcomplete",
+                          "update labm set isSendWAmsg"};
+    for (const char* end : ends) {
+        SCOPED_TRACE(end);
+        lab.conn->execute("delete from labm");
+        const QString a = bookTests({"GLU"}, at(5, 9));
+        perform(a, {"GLU"});
+        auto* s = screen();
+        testsupport::DeadlockRival rival(*lab.maria, *lab.conn);
+        rival.loseAt([end](const QString& sql) {
+            return sql.startsWith(QLatin1String(end), Qt::CaseInsensitive);
+        });
+        doubleClick(s, rowOf(s, a), 4);
+        sent.clear();
+        save(s);
+        EXPECT_EQ(rival.lost(), 1);
+        EXPECT_EQ(stored("isMarkcomplete", a), "1");
+        EXPECT_EQ(stored("isSendWAmsg", a), "1");
+        EXPECT_EQ(sent, QStringList{"2:" + a});
+        s->close();
+    }
 }
 
 // The list was loaded; meanwhile another desk cancels one booking marked here, one

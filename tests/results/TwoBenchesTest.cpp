@@ -7,6 +7,7 @@
 #include "app/results/OpenPerformTest.h"
 #include "app/results/ResultSave.h"
 #include "app/results/WorksheetRecords.h"
+#include "support/DeadlockRival.h"
 
 using namespace resultstest;
 using results::SaveOutcome;
@@ -166,6 +167,40 @@ TEST_P(TwoBenches, ResultEntryTellsWhichValueAndShowsWhatIsStored) {
     results::OpenPerformTest("L1", "");
     EXPECT_EQ(shown, "12");
     EXPECT_EQ(stored("L1", "PTC", "tval"), "12");
+}
+
+// The server ends a bench's save for another desk's (a deadlock) where it marks the
+// booking at the door, or as it writes the booking's row: result entry and the
+// worksheet run again whole, read the page again under the door and store the
+// values once, without a word.
+TEST_P(TwoBenches, ASaveTheServerEndedRunsAgainWholeAndStoresOnce) {
+    if (!lab.maria) GTEST_SKIP() << "a deadlock is the server's";
+    const char* ends[] = {"insert into Corvantis_BookingMark", "update LABM"};
+    for (const char* at : ends) {
+        for (const bool onWorksheet : {false, true}) {
+            SCOPED_TRACE(std::string(at) + (onWorksheet ? " / the worksheet" : " / result entry"));
+            exec("update labtest set tval = null, isperf = 'N'");
+            testsupport::DeadlockRival rival(*lab.maria, *lab.conn);
+            rival.loseAt([at](const QString& sql) {
+                return sql.startsWith(QLatin1String(at), Qt::CaseInsensitive);
+            });
+            if (onWorksheet) {
+                const results::FieldCollection cells = worksheet(lab.conn.get());
+                typeInCell(cells, "PTC", "12");
+                EXPECT_TRUE(results::SaveWorksheetFields(cells, lab.conn.get()).empty());
+            } else {
+                Page a = page(lab.conn.get());
+                a.type("PTC", "12");
+                EXPECT_EQ(a.save(), SaveOutcome::Saved);
+                EXPECT_TRUE(a.r.shown.leftFields.empty());
+            }
+            EXPECT_EQ(rival.lost(), 1);
+            EXPECT_EQ(stored("L1", "PTC", "tval"), "12");
+            EXPECT_EQ(lab.number("select count(*) from labtest where labno = 'L1' and tcode = "
+                                 "'PTC'"),
+                      1);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoBenches, bothDatabases(), testsupport::labBackendName);
