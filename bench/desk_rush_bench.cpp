@@ -223,9 +223,12 @@ Place& place(bool server, int size) {
     p.db = std::make_unique<benchsupport::BulkBookings>(server);
     if (!p.db->conn) return p;
     p.db->fill(size);
-    // What result entry reads beside the bookings.
+    // What result entry reads beside the bookings, and the saves' marks, which the
+    // schema step makes for every database (without it each save's mark is refused
+    // and the save goes on without one, a round trip longer).
     for (const core::TableDeclaration& t : core::PermanentTables())
-        if (QStringList{"TESTLINT", "Gridvals", "USERPERM"}.contains(t.name, Qt::CaseInsensitive))
+        if (QStringList{"TESTLINT", "Gridvals", "USERPERM", "Corvantis_SaveMark"}.contains(
+                t.name, Qt::CaseInsensitive))
             core::EnsureTable(t.fields, t.name);
     benchsupport::ReadyForNewBookings(*p.db->conn, kTests);
     p.db->settle();

@@ -315,10 +315,19 @@ DbError OdbcBackend::awayOr(const DbError& failure) {
 // tells nothing of the step: no answer.
 WaitProbe OdbcBackend::waitProbe() const {
     if (dialect_ != Dialect::MySql || session_ == 0) return {};
-    QString cs = reach_;
-    const QString bound = QString::number(noAnswerSeconds());
-    for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
-        cs = withAttribute(cs, QLatin1String(timeout), bound);
+    // Made again only when the server or the bound changed: every statement asks for
+    // its probe, and the string's keys are found by patterns.
+    const int seconds = noAnswerSeconds();
+    if (probeSeconds_ != seconds || probeReach_ != reach_) {
+        QString made = reach_;
+        const QString bound = QString::number(seconds);
+        for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
+            made = withAttribute(made, QLatin1String(timeout), bound);
+        probeCs_ = made;
+        probeReach_ = reach_;
+        probeSeconds_ = seconds;
+    }
+    const QString cs = probeCs_;
     struct Kept {
         std::shared_ptr<OdbcLink> link;
     };
