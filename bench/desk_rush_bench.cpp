@@ -55,6 +55,26 @@
 // second, each 11-13 ms alone, hold it nearly all the time (four to seven of the
 // eight sessions wait in its read at each look), and each booking's results wait
 // for their booking, so eight store 2.6-2.8 times one.
+// Then, on an idle machine (load under 1), one run each, before and after every
+// statement's wait probe stopped compiling three patterns of its connection string
+// (half of a workstation's time) and the balance payment sent its reads in one
+// statement and its writes in one more (22 round trips inside the lock, now 11):
+//                    saves a second         the longest, p95, median save (ms)
+//                    one desk   eight       of one desk      of eight desks
+//   before  booking  23.8       56.6        13, 11, 7.5      114, 95, 68
+//           result   71.5      169.7        12, 9.7, 6.9     17, 12, 8.7
+//           payment  11.9       28.2        13, 13, 9.7      114, 95, 70
+//           all     107.2      254.4        (2.37)
+//   after   booking  39.1       84.5         9, 8.0, 6.1     72, 60, 49
+//           result  117.3      253.6         7, 5.8, 4.3     9.3, 6.7, 4.9
+//           payment  19.4       42.3         6, 4.7, 3.5     69, 58, 48
+//           all     175.8      380.4        (2.16)
+// Eight desks store half as much again, one desk two thirds more; the ratio falls,
+// as the one desk's saves outside the lock sped up most. Of a booking's save under
+// the lock about 2.8 ms is the server's own work alone and 4.0 ms beside seven other
+// desks (a payment's 1.5 and 3.4 ms: most proposed receipt numbers were taken by
+// another desk meanwhile and are drawn again), read from the server's log of each
+// statement's time.
 //
 // The server is the tests' own (CORV_MARIADB_SOCKET, CORV_MARIADB_DRIVER; without
 // them its run is left out); the local file is one in a temporary folder, which

@@ -1,6 +1,8 @@
 #include "BalancePayment.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "PaymentRegister.h"
 #include "ReceiptNumbers.h"
@@ -25,29 +27,63 @@ base::Error refused(const QString& message) {
     return base::Error(kPaymentRefused, message, QStringLiteral("SaveBalancePayment"));
 }
 
+// The reads a payment makes before it writes, in one statement on a server: the
+// receipt number's uses (a booking's receipt, vouchers, register rows), what was
+// paid for the lab number and, for a new payment, the voucher series' largest code
+// and the register's reads of the lab number (its largest serial, the patient's name).
+struct PaymentReads {
+    core::ReadsTogether reads;
+    int booking = -1, vouchers = -1, registered = -1, paid = -1;
+    PaymentRecordReads record;
+};
+
+void addReceiptReads(PaymentReads& r, const BalancePayment& p) {
+    r.booking = r.reads.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where rctno = ?"),
+                            {p.receiptNo});
+    r.vouchers = r.reads.add(QStringLiteral("vcode, tc, refno"), "ttt",
+                             QStringLiteral(" from accounts where rectno = ?"), {p.receiptNo});
+    r.registered = r.reads.add(QStringLiteral("labno"), "t",
+                               QStringLiteral(" from payment where rectno = ?"), {p.receiptNo});
+    r.paid = r.reads.add(QStringLiteral("tc, amt"), "tn",
+                         QStringLiteral(" from accounts where refno = ? and drcr = 'C' and tc in "
+                                        "('LP','PP')"),
+                         {p.labNo});
+}
+
 // The voucher code a receipt number already names, when the payment corrects this
 // lab number's own later payment; "" for a free receipt number. Any other use of
 // the number is refused: a new entry's, a booking's receipt, another voucher, or a
 // register row of its own.
-QString correctedVoucher(db::Connection& conn, const BalancePayment& p) {
+QString correctedVoucher(PaymentReads& r, const BalancePayment& p) {
     const QString lab = p.labNo.trimmed();
-    if (!conn.query(QStringLiteral("select labno from labm where rctno = ?"), {p.receiptNo}).eof())
+    if (!r.reads.rows(r.booking).eof())
         throw refused(QStringLiteral("This Receipt Number already issued"));
     QString vcode;
-    db::Recordset rs = conn.query(
-        QStringLiteral("select vcode, tc, refno from accounts where rectno = ?"), {p.receiptNo});
-    for (; !rs.eof(); rs.moveNext()) {
+    for (db::Recordset& rs = r.reads.rows(r.vouchers); !rs.eof(); rs.moveNext()) {
         if (!p.correction || core::ToStr(rs.value(1)).trimmed().toUpper() != QLatin1String("PP") ||
             core::ToStr(rs.value(2)).trimmed().compare(lab, Qt::CaseInsensitive) != 0)
             throw refused(QStringLiteral("This Receipt Number already issued"));
         if (vcode.isEmpty()) vcode = core::ToStr(rs.value(0)).trimmed();
     }
-    db::Recordset reg =
-        conn.query(QStringLiteral("select labno from payment where rectno = ?"), {p.receiptNo});
+    db::Recordset& reg = r.reads.rows(r.registered);
     if (!reg.eof() && (vcode.isEmpty() ||
                        core::ToStr(reg.value(0)).trimmed().compare(lab, Qt::CaseInsensitive) != 0))
         throw refused(QStringLiteral("This Receipt Number already issued"));
     return vcode;
+}
+
+// Whether a booking, a voucher or a register row holds the receipt number.
+bool receiptInUse(PaymentReads& r) {
+    return !r.reads.rows(r.booking).eof() || !r.reads.rows(r.vouchers).eof() ||
+           !r.reads.rows(r.registered).eof();
+}
+
+// Every payment taken for the lab number, at booking and later (AmountPaidForLab's).
+double paidFor(PaymentReads& r) {
+    double sum = 0;
+    for (db::Recordset& rs = r.reads.rows(r.paid); !rs.eof(); rs.moveNext())
+        sum += core::ToDbl(rs.value(1));
+    return sum;
 }
 
 double toPaise(double amount) {
@@ -89,23 +125,48 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
                 p.date, bookedOn.eof() ? p.date : core::ToDate(bookedOn.value(0)), conn);
             !outside.isEmpty())
             throw refused(outside);
+        // A new payment's voucher code is drawn with the receipt's reads, its free
+        // look next; a correction keeps the code of the voucher it corrects.
+        std::unique_ptr<PaymentReads> reads;
+        std::optional<VoucherCodeDraw> draw;
+        const auto readAll = [&] {
+            draw.reset();
+            reads = std::make_unique<PaymentReads>();
+            addReceiptReads(*reads, p);
+            if (!p.correction) {
+                base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
+                draw.emplace(QStringLiteral("PP"), today);
+                draw->addLargestRead(reads->reads, conn);
+                reads->record = AddPaymentRecordReads(p.labNo, reads->reads);
+            }
+            reads->reads.run(conn);
+        };
+        readAll();
         // A proposed number another desk took meanwhile gives way to the series' next
         // free one, drawn under the save lock.
-        if (p.receiptProposed && !p.correction)
+        if (p.receiptProposed && !p.correction && receiptInUse(*reads)) {
             p.receiptNo =
                 FreeReceiptNo(entry.receiptNo, QStringLiteral("payment is saved as"), drawn, &conn);
-        vcode = correctedVoucher(conn, p);
+            readAll();
+        }
+        vcode = correctedVoucher(*reads, p);
         const bool correction = !vcode.isEmpty();
         if (!correction) {
             // The balance as it is now, whatever the screen showed: another desk may
             // have taken a payment meanwhile.
-            const double now = toPaise(BalanceForPayment(p.labNo, billAmount, &conn));
+            const double now = toPaise(billAmount - paidFor(*reads));
             if (p.balanceShown && toPaise(*p.balanceShown) != now && toPaise(p.amount) > now)
                 throw PaymentOverBalance(now);
-        }
-        if (!correction) {
-            base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
-            vcode = NextVoucherCode(QStringLiteral("PP"), today, &conn, false, &drawn);
+            // A correction whose receipt names no voucher yet is a new payment.
+            if (!draw) {
+                base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
+                draw.emplace(QStringLiteral("PP"), today);
+                draw->addLargestRead(reads->reads, conn);
+                reads->reads.run(conn);
+            }
+            const VoucherFreeRead look({&*draw}, reads->reads, conn);
+            reads->reads.run(conn);
+            vcode = look.codes(conn, &drawn).front();
         }
         VoucherRows rows(2);
         for (voucher& v : rows) {
@@ -126,7 +187,13 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
             rows[1].bankname = p.bankName;
             rows[1].chqno = p.chequeNo;
         }
-        PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn);
+        // A new voucher, its register row and the save's mark go in one statement on
+        // a server; a correction replaces its voucher's rows first.
+        core::RowInserts held(conn);
+        if (correction)
+            PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn, false, true);
+        else
+            PostNewLabVouchers({rows}, QStringLiteral("labm"), &conn, &held);
 
         PaymentEntry r;
         r.labNo = p.labNo;
@@ -141,7 +208,10 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
         r.chequeDate = rows[1].chqdt;
         r.userName = core::app().currentUserName;
         r.alwaysInsert = !correction;
-        SavePaymentRecord(r, &conn);
+        if (!correction) TakePaymentRecordReads(reads->reads, reads->record, r);
+        SavePaymentRecord(r, &conn, &held);
+        core::HoldSaveMark(conn, held);
+        held.run();
     });
     notices.insert(notices.end(), drawn.begin(), drawn.end());
     if (receiptUsed) *receiptUsed = p.receiptNo;
