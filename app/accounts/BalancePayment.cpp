@@ -129,14 +129,17 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
         // look next; a correction keeps the code of the voucher it corrects.
         std::unique_ptr<PaymentReads> reads;
         std::optional<VoucherCodeDraw> draw;
+        const auto addDraw = [&] {
+            base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
+            draw.emplace(QStringLiteral("PP"), today);
+            draw->addLargestRead(reads->reads, conn);
+        };
         const auto readAll = [&] {
             draw.reset();
             reads = std::make_unique<PaymentReads>();
             addReceiptReads(*reads, p);
             if (!p.correction) {
-                base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
-                draw.emplace(QStringLiteral("PP"), today);
-                draw->addLargestRead(reads->reads, conn);
+                addDraw();
                 reads->record = AddPaymentRecordReads(p.labNo, reads->reads);
             }
             reads->reads.run(conn);
@@ -159,9 +162,7 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
                 throw PaymentOverBalance(now);
             // A correction whose receipt names no voucher yet is a new payment.
             if (!draw) {
-                base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
-                draw.emplace(QStringLiteral("PP"), today);
-                draw->addLargestRead(reads->reads, conn);
+                addDraw();
                 reads->reads.run(conn);
             }
             const VoucherFreeRead look({&*draw}, reads->reads, conn);
