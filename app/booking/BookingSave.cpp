@@ -100,6 +100,7 @@ private:
     // reads (before it writes the booking's rows) go with the look at the numbers.
     std::unique_ptr<core::ReadsTogether> firstReads_, checkReads_;
     std::optional<LabTestUpdateReads> engineReads_;
+    std::optional<core::ApprovalSchemeRead> schemeRead_;  // with the checks
     accounts::PaymentEntry payment_;            // the payment row the counter took
     mutable std::optional<QStringList> lines_;  // the booked test lines
     void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
@@ -180,6 +181,7 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::BookingDoor& door,
     firstReads_ = std::make_unique<core::ReadsTogether>();
     checkReads_ = std::make_unique<core::ReadsTogether>();
     engineReads_.reset();
+    schemeRead_.reset();
     core::ReadsTogether& reads = *firstReads_;
     core::CounterDraws draws;
     const int patient = drawPatient_ || recheckPatient
@@ -254,6 +256,9 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::BookingDoor& door,
         addEngineReads(e_.txtlabno, checks);
     else if (!draws.candidate(lab).trimmed().isEmpty())
         addEngineReads(draws.candidate(lab), checks);
+    // The approval scheme as stored now, inside the save: a workstation started
+    // before the manager required approval writes the requests all the same.
+    schemeRead_.emplace(checks, conn_);
     checks.run(conn_);
     // What those reads showed is not drawn after all: the department's own counter
     // gives the lab number, or the patient code drawn before is still free.
@@ -558,9 +563,7 @@ Outcome SaveRun::attempt() {
                            : Outcome::ApprovalToWithdraw;
             }
         }
-        // As stored now, inside the save: a workstation started before the manager
-        // required approval writes the requests all the same.
-        if (core::ReadApprovalScheme(&conn_).required)
+        if (schemeRead_->take(*checkReads_).required)
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         core::CommitFindingOut(
             conn_, {QStringLiteral("the booking"),

@@ -20,4 +20,17 @@ struct ApprovalScheme {
 // workstation's other readers agree with them.
 ApprovalScheme ReadApprovalScheme(db::Connection* conn = nullptr);
 
+class ReadsTogether;
+
+// ReadApprovalScheme in two steps, for a save that sends the read with its own:
+// the read is added when made, take() gives the scheme once the caller ran them.
+class ApprovalSchemeRead {
+public:
+    ApprovalSchemeRead(ReadsTogether& reads, db::Connection& conn);
+    ApprovalScheme take(ReadsTogether& reads) const;
+
+private:
+    int reads_[5] = {};
+};
+
 }  // namespace core
