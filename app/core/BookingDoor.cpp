@@ -6,6 +6,7 @@
 
 #include "Conversions.h"
 #include "ReadsTogether.h"
+#include "RowSave.h"
 #include "TableDeclarations.h"
 #include "TextUtilities.h"
 #include "platform/db/DbError.h"
@@ -101,24 +102,26 @@ BookingDoor::BookingDoor(db::Connection& conn, Draws draws) : conn_(conn) {
     if (marks_) ensureMarks(conn);
 }
 
-void BookingDoor::mark(const QStringList& labnos) {
-    if (!marks_) return;
+void BookingDoor::mark(const QStringList& labnos, RowInserts& held) {
     QStringList rows;
     db::Params p;
     for (const QString& l : labnos) {
         // A booking still to be numbered has no row to mark: nothing else can
         // write it before it is stored.
-        if (l.trimmed().isEmpty()) continue;
+        if (!marks_ || l.trimmed().isEmpty()) continue;
         rows << QStringLiteral("(?, 1)");
         p.push_back(l);
     }
-    if (rows.isEmpty()) return;
     try {
-        conn_.execute(QStringLiteral("insert into ") + QLatin1String(kBookingMarkTable) +
-                          QStringLiteral(" (labno, saves) values ") +
-                          rows.join(QStringLiteral(", ")) +
-                          QStringLiteral(" on duplicate key update saves = saves + 1"),
-                      p);
+        // With the save lock's count where the door took the lock: one round trip.
+        if (!rows.isEmpty()) {
+            const QString sql = QStringLiteral("insert into ") + QLatin1String(kBookingMarkTable) +
+                                QStringLiteral(" (labno, saves) values ") +
+                                rows.join(QStringLiteral(", ")) +
+                                QStringLiteral(" on duplicate key update saves = saves + 1");
+            if (!held.hold(sql, p)) conn_.execute(sql, p);
+        }
+        held.run();
     } catch (const db::DbError& e) {
         if (e.kind() == db::ErrorKind::LockWait) throw SaveLock::waitedTooLong();
         // A table dropped meanwhile is made again by the next save.
@@ -191,8 +194,9 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         if (reads & Results)
             pages.add(together, QLatin1Char('(') + marks(part.size()) + QLatin1Char(')'), p, true,
                       SaveLock::waitSeconds());
+        RowInserts held(conn_);
         if (start == 0 && lock_) {
-            lock_->run(together);
+            lock_->run(together, &held);
         } else {
             try {
                 together.run(conn_);
@@ -201,7 +205,7 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
                 throw;
             }
         }
-        mark(part);
+        mark(part, held);
         auto stateOf = [&](const base::Value& labno) -> BookingState* {
             const auto at = placeOf.constFind(TrimUpper(ToStr(labno)));
             return at == placeOf.constEnd() ? nullptr : &states[size_t(*at)];

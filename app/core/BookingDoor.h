@@ -130,8 +130,9 @@ public:
                                     const std::vector<Column>& columns = {}, int reads = Bookings);
 
 private:
-    // Writes the lab numbers' marks (given distinct, in the order their rows lock).
-    void mark(const QStringList& labnos);
+    // Writes the lab numbers' marks (given distinct, in the order their rows lock),
+    // with what `held` holds.
+    void mark(const QStringList& labnos, RowInserts& held);
 
     db::Connection& conn_;
     std::optional<SaveLock> lock_;
