@@ -55,26 +55,28 @@
 // second, each 11-13 ms alone, hold it nearly all the time (four to seven of the
 // eight sessions wait in its read at each look), and each booking's results wait
 // for their booking, so eight store 2.6-2.8 times one.
-// Then, on an idle machine (load under 1), one run each, before and after every
-// statement's wait probe stopped compiling three patterns of its connection string
-// (half of a workstation's time) and the balance payment sent its reads in one
-// statement and its writes in one more (22 round trips inside the lock, now 11):
+// Then, on a quiet machine (load 1 to 2), before (one run) and after (two runs)
+// every statement's wait probe stopped compiling three patterns of its connection
+// string (half of a workstation's time), the balance payment sent its reads in one
+// statement and its writes in one more (22 round trips inside the lock, now 10),
+// the booking read the approval scheme with its checks and the door wrote the
+// bookings' marks with the lock's count:
 //                    saves a second         the longest, p95, median save (ms)
 //                    one desk   eight       of one desk      of eight desks
 //   before  booking  23.8       56.6        13, 11, 7.5      114, 95, 68
 //           result   71.5      169.7        12, 9.7, 6.9     17, 12, 8.7
 //           payment  11.9       28.2        13, 13, 9.7      114, 95, 70
 //           all     107.2      254.4        (2.37)
-//   after   booking  39.1       84.5         9, 8.0, 6.1     72, 60, 49
-//           result  117.3      253.6         7, 5.8, 4.3     9.3, 6.7, 4.9
-//           payment  19.4       42.3         6, 4.7, 3.5     69, 58, 48
-//           all     175.8      380.4        (2.16)
-// Eight desks store half as much again, one desk two thirds more; the ratio falls,
+//   after   booking  37.6-38.0  84.9-88.5   10-11, 7.5-7.9, 5.8-5.9  68-70, 61, 47-49
+//           result  113-114    255-265       8-9, 5.6-6.0, 4.3-4.4   9.0, 6.7-6.8, 4.8-5.0
+//           payment  18.8-18.9  42.4-44.3    6-6.5, 5.0, 3.5-3.6     63-66, 56-57, 44-46
+//           all     169-171    382-398      (2.24-2.36)
+// Eight desks store half as much again, one desk three fifths more; the ratio falls,
 // as the one desk's saves outside the lock sped up most. Of a booking's save under
 // the lock about 2.8 ms is the server's own work alone and 4.0 ms beside seven other
 // desks (a payment's 1.5 and 3.4 ms: most proposed receipt numbers were taken by
 // another desk meanwhile and are drawn again), read from the server's log of each
-// statement's time.
+// statement's time; the lock is busy nearly all the time at eight desks.
 //
 // The server is the tests' own (CORV_MARIADB_SOCKET, CORV_MARIADB_DRIVER; without
 // them its run is left out); the local file is one in a temporary folder, which
