@@ -58,7 +58,8 @@
 // Then, on a quiet machine (load 1 to 2), before (one run) and after (two runs)
 // every statement's wait probe stopped compiling three patterns of its connection
 // string (half of a workstation's time), the balance payment sent its reads in one
-// statement and its writes in one more (22 round trips inside the lock, now 10),
+// statement and its writes in one more (21 round trips from the lock to the commit,
+// now 7),
 // the booking read the approval scheme with its checks and the door wrote the
 // bookings' marks with the lock's count:
 //                    saves a second         the longest, p95, median save (ms)
