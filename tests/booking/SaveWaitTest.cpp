@@ -37,8 +37,9 @@ protected:
         core::SetWaitWindowWatcher([this](core::DatabaseWaitWindow& w) {
             shown.insert(w.lblwaitfor->text());
             waitedTexts.insert(w.lblwaited->text());
-            if (watched.contains(&w)) return;
-            watched.insert(&w);
+            // Installed at every call, never remembered by the window's address: a
+            // later save's window may stand where an earlier one stood. A filter
+            // installed again is not installed twice.
             w.lblsign->installEventFilter(&paints);
         });
     }
@@ -50,7 +51,6 @@ protected:
     }
 
     QSet<QString> shown, waitedTexts;
-    QSet<const void*> watched;
     PaintCount paints;
 };
 
