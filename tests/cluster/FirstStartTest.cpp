@@ -191,11 +191,15 @@ TEST(FirstStartWorkstation, DISABLED_StartsThenSaves) {
     if (const int quiet = qEnvironmentVariableIntValue("CORV_WORKER_QUIET"); quiet > 0)
         core::SetClaimQuietSeconds(quiet);
     const int longStatement = qEnvironmentVariableIntValue("CORV_WORKER_SLEEP");
+    // A pause before each change of the layout, in milliseconds: a start that is to be
+    // killed in the middle of its work is still in it however fast the machine is.
+    const int pace = qEnvironmentVariableIntValue("CORV_WORKER_PACE");
     int changes = 0;
     qint64 firstChange = 0;
     conn->setStatementObserver([&](const QString& sql, const db::Params&) {
         if (!changesLayout(sql)) return;
         if (changes++ == 0) firstChange = clockMs();
+        if (pace > 0) QThread::msleep(pace);
     });
     QElapsedTimer took;
     took.start();
@@ -298,6 +302,9 @@ TEST_P(FirstStart, AStartKilledASecondInIsTakenOverAtOnce) {
     if (!open()) REQUIRE_MARIADB(*database);
     QProcessEnvironment first = environment(1, where(1));
     first.insert("CORV_WORKER_SAVES", "0");
+    // Its layout's changes paced: a second in is the middle of its work, where a start
+    // at full speed may have made the whole layout by then.
+    first.insert("CORV_WORKER_PACE", "50");
     const qint64 begun = clockMs();
     startDesk(1, first);
     ASSERT_TRUE(claimed(60)) << "the first start claimed nothing";
