@@ -28,27 +28,15 @@ base::Error refused(const QString& message) {
 }
 
 // The reads a payment makes before it writes, in one statement on a server: the
-// receipt number's uses (a booking's receipt, vouchers, register rows), what was
-// paid for the lab number and, for a new payment, the voucher series' largest code
-// and the register's reads of the lab number (its largest serial, the patient's name).
+// receipt number's uses, what was paid for the lab number and, for a new payment,
+// the voucher series' largest code and the register's reads of the lab number (its
+// largest serial, the patient's name).
 struct PaymentReads {
     core::ReadsTogether reads;
-    int booking = -1, vouchers = -1, registered = -1, paid = -1;
+    ReceiptUses receipt;
+    int paid = -1;
     PaymentRecordReads record;
 };
-
-void addReceiptReads(PaymentReads& r, const BalancePayment& p) {
-    r.booking = r.reads.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where rctno = ?"),
-                            {p.receiptNo});
-    r.vouchers = r.reads.add(QStringLiteral("vcode, tc, refno"), "ttt",
-                             QStringLiteral(" from accounts where rectno = ?"), {p.receiptNo});
-    r.registered = r.reads.add(QStringLiteral("labno"), "t",
-                               QStringLiteral(" from payment where rectno = ?"), {p.receiptNo});
-    r.paid = r.reads.add(QStringLiteral("tc, amt"), "tn",
-                         QStringLiteral(" from accounts where refno = ? and drcr = 'C' and tc in "
-                                        "('LP','PP')"),
-                         {p.labNo});
-}
 
 // The voucher code a receipt number already names, when the payment corrects this
 // lab number's own later payment; "" for a free receipt number. Any other use of
@@ -56,34 +44,20 @@ void addReceiptReads(PaymentReads& r, const BalancePayment& p) {
 // register row of its own.
 QString correctedVoucher(PaymentReads& r, const BalancePayment& p) {
     const QString lab = p.labNo.trimmed();
-    if (!r.reads.rows(r.booking).eof())
+    if (!r.reads.rows(r.receipt.booking).eof())
         throw refused(QStringLiteral("This Receipt Number already issued"));
     QString vcode;
-    for (db::Recordset& rs = r.reads.rows(r.vouchers); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset& rs = r.reads.rows(r.receipt.vouchers); !rs.eof(); rs.moveNext()) {
         if (!p.correction || core::ToStr(rs.value(1)).trimmed().toUpper() != QLatin1String("PP") ||
             core::ToStr(rs.value(2)).trimmed().compare(lab, Qt::CaseInsensitive) != 0)
             throw refused(QStringLiteral("This Receipt Number already issued"));
         if (vcode.isEmpty()) vcode = core::ToStr(rs.value(0)).trimmed();
     }
-    db::Recordset& reg = r.reads.rows(r.registered);
+    db::Recordset& reg = r.reads.rows(r.receipt.registered);
     if (!reg.eof() && (vcode.isEmpty() ||
                        core::ToStr(reg.value(0)).trimmed().compare(lab, Qt::CaseInsensitive) != 0))
         throw refused(QStringLiteral("This Receipt Number already issued"));
     return vcode;
-}
-
-// Whether a booking, a voucher or a register row holds the receipt number.
-bool receiptInUse(PaymentReads& r) {
-    return !r.reads.rows(r.booking).eof() || !r.reads.rows(r.vouchers).eof() ||
-           !r.reads.rows(r.registered).eof();
-}
-
-// Every payment taken for the lab number, at booking and later (AmountPaidForLab's).
-double paidFor(PaymentReads& r) {
-    double sum = 0;
-    for (db::Recordset& rs = r.reads.rows(r.paid); !rs.eof(); rs.moveNext())
-        sum += core::ToDbl(rs.value(1));
-    return sum;
 }
 
 double toPaise(double amount) {
@@ -137,7 +111,8 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
         const auto readAll = [&] {
             draw.reset();
             reads = std::make_unique<PaymentReads>();
-            addReceiptReads(*reads, p);
+            reads->receipt = ReceiptUses(p.receiptNo, reads->reads);
+            reads->paid = AddAmountPaidRead(p.labNo, reads->reads);
             if (!p.correction) {
                 addDraw();
                 reads->record = AddPaymentRecordReads(p.labNo, reads->reads);
@@ -147,7 +122,7 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
         readAll();
         // A proposed number another desk took meanwhile gives way to the series' next
         // free one, drawn under the save lock.
-        if (p.receiptProposed && !p.correction && receiptInUse(*reads)) {
+        if (p.receiptProposed && !p.correction && reads->receipt.any(reads->reads)) {
             p.receiptNo =
                 FreeReceiptNo(entry.receiptNo, QStringLiteral("payment is saved as"), drawn, &conn);
             readAll();
@@ -157,7 +132,7 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
         if (!correction) {
             // The balance as it is now, whatever the screen showed: another desk may
             // have taken a payment meanwhile.
-            const double now = toPaise(billAmount - paidFor(*reads));
+            const double now = toPaise(billAmount - AmountPaidOf(reads->reads, reads->paid, 0));
             if (p.balanceShown && toPaise(*p.balanceShown) != now && toPaise(p.amount) > now)
                 throw PaymentOverBalance(now);
             // A correction whose receipt names no voucher yet is a new payment.

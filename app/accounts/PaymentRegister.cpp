@@ -170,20 +170,32 @@ void TakePaymentRecordReads(core::ReadsTogether& reads, const PaymentRecordReads
     }
 }
 
-double AmountPaidForLab(const QString& labNo, int kind, db::Connection* connArg) {
+int AddAmountPaidRead(const QString& labNo, core::ReadsTogether& reads) {
+    return reads.add(QStringLiteral("tc, amt"), "tn",
+                     QStringLiteral(" from accounts where refno = ? and drcr = 'C' and tc in "
+                                    "('LP','PP')"),
+                     {labNo});
+}
+
+double AmountPaidOf(core::ReadsTogether& reads, int read, int kind) {
     if (kind < 0 || kind > 2) return 0;
-    db::Recordset rs = core::ConnOr(connArg).query(
-        QStringLiteral("select tc, amt from accounts where refno = ? and drcr = 'C' and tc in "
-                       "('LP','PP')"),
-        {labNo});
     double sum = 0;
-    for (; !rs.eof(); rs.moveNext()) {
+    for (db::Recordset& rs = reads.rows(read); !rs.eof(); rs.moveNext()) {
         const QString tc = core::ToStr(rs.value(0)).trimmed().toUpper();
         if (kind == 0 || (kind == 1 && tc == QLatin1String("LP")) ||
             (kind == 2 && tc == QLatin1String("PP")))
             sum += core::ToDbl(rs.value(1));
     }
     return sum;
+}
+
+double AmountPaidForLab(const QString& labNo, int kind, db::Connection* connArg) {
+    if (kind < 0 || kind > 2) return 0;
+    db::Connection& conn = core::ConnOr(connArg);
+    core::ReadsTogether reads;
+    const int read = AddAmountPaidRead(labNo, reads);
+    reads.run(conn);
+    return AmountPaidOf(reads, read, kind);
 }
 
 }  // namespace accounts

@@ -83,5 +83,8 @@ std::optional<double> ReceivedUnderReceipt(const QString& receiptNo, const QStri
 // What was paid for a lab number, from its credit rows of LP and PP: kind 0 every
 // payment, 1 the payment at booking, 2 the later payments, other kinds 0.
 double AmountPaidForLab(const QString& labNo, int kind, db::Connection* conn = nullptr);
+// The same in two steps, for a save that sends the read with others of its own.
+int AddAmountPaidRead(const QString& labNo, core::ReadsTogether& reads);
+double AmountPaidOf(core::ReadsTogether& reads, int read, int kind);
 
 }  // namespace accounts

@@ -2,6 +2,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/CodeSeries.h"
+#include "app/core/ReadsTogether.h"
 #include "platform/ui/Prompter.h"
 
 namespace accounts {
@@ -58,14 +59,27 @@ QString FreeReceiptNo(const QString& drawn, const QString& saved, core::Notices&
 }
 
 bool ReceiptNoUsed(const QString& receiptNo, db::Connection* connArg) {
-    // The three looked up in one statement: a save draws and checks a receipt
-    // number on every booking, and a server answers each statement in a round trip.
-    return !core::ConnOr(connArg)
-                .query(QStringLiteral("select labno from labm where rctno = ? union all select "
-                                      "rectno from payment where rectno = ? union all select "
-                                      "rectno from accounts where rectno = ?"),
-                       {receiptNo, receiptNo, receiptNo})
-                .eof();
+    // The three looked up in one statement on a server: a save draws and checks a
+    // receipt number on every booking, and a server answers each statement in a
+    // round trip.
+    db::Connection& conn = core::ConnOr(connArg);
+    core::ReadsTogether reads;
+    const ReceiptUses uses(receiptNo, reads);
+    reads.run(conn);
+    return uses.any(reads);
+}
+
+ReceiptUses::ReceiptUses(const QString& receiptNo, core::ReadsTogether& reads)
+    : booking(reads.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where rctno = ?"),
+                        {receiptNo})),
+      vouchers(reads.add(QStringLiteral("vcode, tc, refno"), "ttt",
+                         QStringLiteral(" from accounts where rectno = ?"), {receiptNo})),
+      registered(reads.add(QStringLiteral("labno"), "t",
+                           QStringLiteral(" from payment where rectno = ?"), {receiptNo})) {}
+
+bool ReceiptUses::any(core::ReadsTogether& reads) const {
+    return !reads.rows(booking).eof() || !reads.rows(vouchers).eof() ||
+           !reads.rows(registered).eof();
 }
 
 }  // namespace accounts

@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "app/core/Notices.h"
+#include "app/core/ReadsTogether.h"
 #include "platform/db/Connection.h"
 
 // The receipt numbers of the laboratory: one series for the bookings' receipts
@@ -28,5 +29,14 @@ QString FreeReceiptNo(const QString& drawn, const QString& saved, core::Notices&
 // True when a booking, a payment register row or a voucher row carries the
 // receipt number.
 bool ReceiptNoUsed(const QString& receiptNo, db::Connection* conn = nullptr);
+
+// The rows that carry a receipt number, read with a caller's other reads: a
+// booking's (labno), vouchers' (vcode, tc, refno), the register's (labno).
+struct ReceiptUses {
+    int booking = -1, vouchers = -1, registered = -1;
+    ReceiptUses() = default;
+    ReceiptUses(const QString& receiptNo, core::ReadsTogether& reads);
+    bool any(core::ReadsTogether& reads) const;
+};
 
 }  // namespace accounts

@@ -217,6 +217,7 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
             if (keyValue(probeString_, QLatin1String(timeout)).isNull())
                 appendAttribute(probeString_, QLatin1String(timeout) + QStringLiteral("=3"));
         reach_ = reachOf(probeString_, socket, node_);
+        probeSeconds_ = -1;  // the probe's string is made anew from it
         defaultDatabase();
     }
 }
@@ -318,13 +319,12 @@ WaitProbe OdbcBackend::waitProbe() const {
     // Made again only when the server or the bound changed: every statement asks for
     // its probe, and the string's keys are found by patterns.
     const int seconds = noAnswerSeconds();
-    if (probeSeconds_ != seconds || probeReach_ != reach_) {
+    if (probeSeconds_ != seconds) {
         QString made = reach_;
         const QString bound = QString::number(seconds);
         for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
             made = withAttribute(made, QLatin1String(timeout), bound);
         probeCs_ = made;
-        probeReach_ = reach_;
         probeSeconds_ = seconds;
     }
     const QString cs = probeCs_;

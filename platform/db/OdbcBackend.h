@@ -106,8 +106,9 @@ private:
     QString reach_;                            // a string that leads to this very server
     int waitsFor_ = 0;                         // MariaDB: the session's lock waits, as last set
     QString probeString_;                      // MariaDB: as opened, with the probe's timeouts
-    // The probe's connection string, made from reach_ at a bound of silence.
-    mutable QString probeCs_, probeReach_;
+    // The probe's connection string, made from reach_ at a bound of silence (-1: to
+    // be made).
+    mutable QString probeCs_;
     mutable int probeSeconds_ = -1;
     std::int64_t committed_ = 0;               // on a cluster: this session's transactions stored
     QString markTable_;                        // and the table that counts them

@@ -7,6 +7,7 @@
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/Statements.h"
 #include "booking/KilledSave.h"
+#include "support/DeadlockRival.h"
 
 using namespace accounts;
 using paymentstest::Payments;
@@ -304,6 +305,33 @@ TEST_P(Payments, ClearWasteDataRemovesStrayPaymentsWithTheirRegisterRows) {
     EXPECT_EQ(lab.number("select count(*) from payment where labno = ?", {kept}), 2);
     EXPECT_TRUE(
         lab.folder.read("Error.txt").contains("Clear Waste Data removed 3 payment vouchers"));
+}
+
+// Wherever the server ends the payment's transaction for another desk's (a deadlock
+// at its first reads, its reads of the receipt, its voucher and register rows sent
+// together), the payment runs again whole from what was typed: one voucher pair, one
+// register row, the balance moved once, and no message.
+TEST_P(Payments, APaymentTheServerEndedRunsAgainWholeAndStoresOnce) {
+    if (!lab.maria) GTEST_SKIP() << "a deadlock is the server's";
+    const char* const points[] = {"(select 0, null", "(select 0, labno", "update labm set bal"};
+    for (const char* at : points) {
+        SCOPED_TRACE(at);
+        const QString labNo = book(1000, 300);
+        testsupport::DeadlockRival rival(*lab.maria, *lab.conn);
+        rival.loseAt([at](const QString& sql) {
+            return sql.startsWith(QLatin1String(at), Qt::CaseInsensitive);
+        });
+        BalancePayment p = payment(labNo, NextSeriesReceiptNo(), 200);
+        p.balanceShown = 700;
+        core::Notices notices;
+        const QString vcode = SaveBalancePayment(p, notices);
+        EXPECT_EQ(rival.lost(), 1);
+        EXPECT_TRUE(notices.empty());
+        EXPECT_EQ(lab.number("select count(*) from accounts where vcode = ?", {vcode}), 2);
+        EXPECT_EQ(lab.number("select count(*) from payment where labno = ?", {labNo}), 2);
+        EXPECT_EQ(lab.number("select count(*) from payment where rectno = ?", {p.receiptNo}), 1);
+        EXPECT_NEAR(BalanceDue(labNo), 500, 1e-9);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, Payments,
